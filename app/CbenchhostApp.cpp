@@ -1,0 +1,12 @@
+#include "CbenchhostApp.h"
+
+#include "CbenchhostDlg.h"
+
+const QString g_strSoftwareVersion = QStringLiteral("V1.3.03 build009");
+
+bool CbenchhostApp::InitInstance()
+{
+    CbenchhostDlg dialog;
+    dialog.DoModal();
+    return false;
+}

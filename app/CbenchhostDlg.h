@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/TemplateDialog.h"
+
+#include <QHash>
+#include <QRect>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class COptionDlg;
+class CEepromDlg;
+
+// The main window: menu, toolbar, program listing, status list, checksum
+// panel, option and data pages, programmer information and status bar.
+class CbenchhostDlg : public platform::TemplateDialog, public platform::Controls {
+    Q_OBJECT
+public:
+    explicit CbenchhostDlg(QWidget* parent = nullptr);
+    ~CbenchhostDlg() override;
+
+    // Builds the working window; run once before it is first shown.
+    bool OnInitDialog();
+    // OnInitDialog, then the modal run.
+    int DoModal();
+
+    void AppendStatusLine(const QString& line);
+    QString GetLastFileName() const;
+
+    // Runs the command of a menu entry, toolbar button, accelerator or button.
+    void OnCommand(int command);
+
+    QAction* menuAction(int command) const { return m_menuActions.value(command); }
+    QAction* toolbarAction(int command) const { return m_toolbarActions.value(command); }
+    QStatusBar* statusBar() const { return m_statusBar; }
+    QString statusPaneText(int pane) const;
+
+    // Controls by identifier: template controls and the pages' edits.
+    void setText(int id, const QString& text) override;
+    QString text(int id) const override;
+    void clearList(int id) override;
+    void addLine(int id, const QString& line) override;
+    int lineCount(int id) const override;
+    void selectLine(int id, int index) override;
+    int selectedLine(int id) const override;
+    void setEnabled(int id, bool enabled) override;
+    void setVisible(int id, bool visible) override;
+    void setChecked(int id, bool checked) override;
+    bool isChecked(int id) const override;
+    void setProgress(int id, int position) override;
+    void appendStatusLine(const QString& line) override;
+    void enableToolbarCommand(int command, bool enabled) override;
+    void enableMenuCommand(int command, bool enabled) override;
+
+    void OnTimer();
+    void OnSize(int cx, int cy);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Handler = void (CbenchhostDlg::*)();
+
+    void BuildCommandRoutes();
+    void CreateMenu();
+    void CreateAccelerators();
+    void CreateToolbar();
+    void ApplyToolbarEnableTable();
+    void LoadCatalogueIntoMcuList();
+    void CreateFonts();
+    void SearchProgrammer();
+    void CreateStatusBar();
+    void LayoutStatusBar(int clientWidth, int clientHeight);
+    void CreateToolTips();
+    void CreatePages();
+    void ApplyControlColours();
+    void ResizeControls(int cx, int cy, int id);
+    void UpdateData(bool saveAndValidate);
+    QWidget* findControl(int id) const;
+
+    // Command handlers.
+    void OnCancelCommand();
+    void OnOpenProgramFile();
+    void OnOpenProject();
+    void OnSaveProject();
+    void OnSwitchProjectModel();
+    void OnAllowEdit();
+    void OnEditOptions();
+    void OnSetRollingCode();
+    void OnOfflineSettings();
+    void OnDownload();
+    void OnUpload();
+    void OnQueryProgrammerStatus();
+    void OnLaunchUpdater();
+    void OnReadChip();
+    void OnVersionInfo();
+    void OnOpenManual();
+    void OnDeleteProgram();
+    void OnBlankCheck();
+    void OnCheckModelList();
+    void OnMcuSelChange();
+    void OnShowChecksumModes();
+    void OnShowAreaChecksums();
+    void OnChecksumModeChange();
+    void OnCheckUpdate();
+
+    QHash<int, Handler> m_commandRoutes;
+    QHash<int, QAction*> m_menuActions;
+    QHash<int, QAction*> m_toolbarActions;
+    QMenuBar* m_menu = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QLabel* m_statusPanes[3] = {};
+    int m_nStatusPaneWidth[3] = {};
+    QString m_strMarquee;
+    QTimer* m_timer = nullptr;
+    QRect m_rcPrevClient;
+    COptionDlg* m_pageOption = nullptr;
+    CEepromDlg* m_pageData = nullptr;
+
+    QString m_strDeviceState;
+    QString m_strFilePath;
+    int m_nChecksumMode = 0;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/TemplateDialog.h"
+
+// The main window's controls, placed in dialog units.
+const platform::DialogSpec& MainWindowTemplate();

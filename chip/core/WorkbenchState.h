@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+
+// State flags of the workbench, shared by the window, the chips and the
+// programmer link (workers included).
+extern std::atomic<int> g_bDeviceAttached;     // the programmer is attached
+extern std::atomic<int> g_bDeviceOpen;         // its handle is open
+extern std::atomic<bool> g_bBootloaderMode;    // it runs its bootloader
+extern std::atomic<int> g_bFileLoaded;         // a program or project file is loaded
+extern std::atomic<int> g_bReadFromChip;       // the images were read back from a chip
+extern std::atomic<int> g_bProtectedProject;   // a protected project is loaded
+extern std::atomic<int> g_nDownloadMode;       // 1 configure only, 0 with the user program
+extern std::atomic<int> g_bStatusRefreshed;    // a status query finished
+
+// Toolbar commands 32813..32823, in command order.
+enum ToolbarCommand {
+    ID_OPEN_FILE = 32813,
+    ID_OPEN_PROJECT = 32814,
+    ID_SAVE_PROJECT = 32815,
+    ID_OPTIONS = 32816,
+    ID_ROLLING_CODE = 32817,
+    ID_DOWNLOAD = 32818,
+    ID_UPLOAD = 32819,
+    ID_READ_CHIP = 32820,
+    ID_FIRMWARE_UPDATE = 32821,
+    ID_VERSION = 32822,
+    ID_DELETE_PROGRAM = 32823,
+};
+constexpr int kToolbarCommandCount = 11;
+
+// The enabled state each toolbar button gets whenever the table is applied.
+extern std::array<std::atomic<int>, kToolbarCommandCount> g_ToolbarEnableTable;
+std::atomic<int>& ToolbarEnableEntry(int command);
+
+extern QString g_strLastFileName;  // file name of the last opened program or project file
+
+// Back to the start state (tests).
+void ResetWorkbenchState();

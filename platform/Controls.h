@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The main window's controls, reached by identifier. Chip objects and the
+// programmer link write through this and never touch widgets; calls made on a
+// worker thread are carried out on the UI thread while the worker waits.
+class Controls {
+public:
+    virtual ~Controls() = default;
+
+    virtual void setText(int id, const QString& text) = 0;
+    virtual QString text(int id) const = 0;
+    virtual void clearList(int id) = 0;
+    virtual void addLine(int id, const QString& line) = 0;
+    virtual int lineCount(int id) const = 0;
+    virtual void selectLine(int id, int index) = 0;  // -1 selects nothing; no change notification
+    virtual int selectedLine(int id) const = 0;
+    virtual void setEnabled(int id, bool enabled) = 0;
+    virtual void setVisible(int id, bool visible) = 0;
+    virtual void setChecked(int id, bool checked) = 0;
+    virtual bool isChecked(int id) const = 0;
+    virtual void setProgress(int id, int position) = 0;
+
+    virtual void appendStatusLine(const QString& line) = 0;
+    virtual void enableToolbarCommand(int command, bool enabled) = 0;
+    virtual void enableMenuCommand(int command, bool enabled) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "Fonts.h"
+
+#include <QFontDatabase>
+#include <QHash>
+
+namespace platform {
+
+namespace {
+
+QString firstInstalled(const QStringList& candidates)
+{
+    for (const QString& family : candidates) {
+        if (QFontDatabase::hasFamily(family))
+            return family;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+}  // namespace
+
+QString resolveFontFace(const QString& face)
+{
+    if (QFontDatabase::hasFamily(face))
+        return face;
+    static const QHash<QString, QStringList> fallbacks = {
+        {"新宋体", {"WenQuanYi Micro Hei Mono", "Noto Sans Mono CJK SC", "DejaVu Sans Mono"}},
+        {"宋体", {"WenQuanYi Micro Hei", "Noto Sans CJK SC"}},
+        {"微软", {"WenQuanYi Micro Hei", "Noto Sans CJK SC"}},
+    };
+    return firstInstalled(fallbacks.value(face, {"DejaVu Sans", "WenQuanYi Micro Hei"}));
+}
+
+QFont makeFont(const QString& face, int pixelHeight, int weight, bool italic)
+{
+    QFont font(resolveFontFace(face));
+    font.setPixelSize(pixelHeight);
+    font.setWeight(QFont::Weight(weight));
+    font.setItalic(italic);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+}  // namespace platform

@@ -1,0 +1,217 @@
+#include "TemplateDialog.h"
+
+#include "Fonts.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace platform {
+
+namespace {
+
+int mulDiv(int value, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+Qt::Alignment textAlignment(unsigned styles)
+{
+    if (styles & AlignCentre)
+        return Qt::AlignHCenter | Qt::AlignTop;
+    if (styles & AlignRight)
+        return Qt::AlignRight | Qt::AlignTop;
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+}  // namespace
+
+DialogBaseUnits DialogBaseUnits::of(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {(letters + 26) / 52, metrics.height()};
+}
+
+QRect DialogBaseUnits::toPixels(const QRect& dlu) const
+{
+    return {mulDiv(dlu.x(), width, 4), mulDiv(dlu.y(), height, 8), mulDiv(dlu.width(), width, 4),
+            mulDiv(dlu.height(), height, 8)};
+}
+
+QSize DialogBaseUnits::toPixels(const QSize& dlu) const
+{
+    return {mulDiv(dlu.width(), width, 4), mulDiv(dlu.height(), height, 8)};
+}
+
+TemplateDialog::TemplateDialog(const DialogSpec& spec, QWidget* parent)
+    : QDialog(parent), m_client(new QWidget(this)), m_layout(new QVBoxLayout(this))
+{
+    QFont font(resolveFontFace(spec.fontFace));
+    font.setPointSize(spec.fontPoints);
+    setFont(font);
+    m_units = DialogBaseUnits::of(font);
+
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_client);
+    m_client->setFixedSize(m_units.toPixels(spec.dlu));
+    setWindowTitle(spec.caption);
+
+    for (const ControlSpec& row : spec.controls) {
+        QWidget* widget = createControl(row);
+        widget->setObjectName(QString::number(row.id));
+        QRect place = m_units.toPixels(row.dlu);
+        if (row.kind == ControlKind::ComboBox)  // the template height is the dropped list's
+            place.setHeight(widget->sizeHint().height());
+        widget->setGeometry(place);
+        widget->setEnabled(!(row.styles & Disabled));
+        widget->setVisible(!(row.styles & Hidden));
+        if (row.kind == ControlKind::GroupBox)
+            widget->lower();
+        m_controls.insert(row.id, widget);
+    }
+}
+
+QWidget* TemplateDialog::control(int id) const
+{
+    return m_controls.value(id, nullptr);
+}
+
+void TemplateDialog::setMenuBar(QMenuBar* menuBar)
+{
+    m_layout->setMenuBar(menuBar);
+}
+
+int TemplateDialog::checkedRadio(int firstId) const
+{
+    auto* first = control<QRadioButton>(firstId);
+    if (!first || !first->group())
+        return -1;
+    const QList<QAbstractButton*> buttons = first->group()->buttons();
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (buttons[i]->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+void TemplateDialog::checkRadio(int firstId, int index)
+{
+    auto* first = control<QRadioButton>(firstId);
+    if (!first || !first->group())
+        return;
+    QButtonGroup* group = first->group();
+    const QList<QAbstractButton*> buttons = group->buttons();
+    if (index >= 0 && index < buttons.size()) {
+        buttons[index]->setChecked(true);
+        return;
+    }
+    // None checked: lift exclusivity for the moment it takes to clear them.
+    group->setExclusive(false);
+    for (QAbstractButton* button : buttons)
+        button->setChecked(false);
+    group->setExclusive(true);
+}
+
+QWidget* TemplateDialog::createControl(const ControlSpec& spec)
+{
+    const int id = spec.id;
+    switch (spec.kind) {
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(spec.text, m_client);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, id] { emit controlClicked(id); });
+        return button;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(spec.text, m_client);
+        connect(box, &QCheckBox::clicked, this, [this, id] { emit controlClicked(id); });
+        return box;
+    }
+    case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(spec.text, m_client);
+        if ((spec.styles & GroupStart) || !m_currentRadioGroup)
+            m_currentRadioGroup = new QButtonGroup(this);
+        m_currentRadioGroup->addButton(radio);
+        connect(radio, &QRadioButton::clicked, this, [this, id] { emit controlClicked(id); });
+        return radio;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(spec.text, m_client);
+    case ControlKind::Static: {
+        auto* label = new QLabel(spec.text, m_client);
+        label->setAlignment(textAlignment(spec.styles));
+        if (spec.styles & Notify)
+            label->installEventFilter(this);
+        return label;
+    }
+    case ControlKind::Edit: {
+        if (spec.styles & Multiline) {
+            auto* edit = new QPlainTextEdit(spec.text, m_client);
+            edit->setReadOnly(spec.styles & ReadOnly);
+            edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+            return edit;
+        }
+        auto* edit = new QLineEdit(spec.text, m_client);
+        edit->setReadOnly(spec.styles & ReadOnly);
+        return edit;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new QListWidget(m_client);
+        list->setSortingEnabled(spec.styles & Sorted);
+        if (spec.styles & NoSelection)
+            list->setSelectionMode(QAbstractItemView::NoSelection);
+        const auto policy = (spec.styles & ScrollBars) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+        list->setHorizontalScrollBarPolicy(policy);
+        list->setVerticalScrollBarPolicy(policy);
+        connect(list, &QListWidget::itemClicked, this, [this, id] { emit selectionChanged(id); });
+        return list;
+    }
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox(m_client);
+        connect(combo, &QComboBox::activated, this, [this, id] { emit selectionChanged(id); });
+        return combo;
+    }
+    case ControlKind::Progress: {
+        auto* bar = new QProgressBar(m_client);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        return bar;
+    }
+    case ControlKind::Tab:
+        return new QTabWidget(m_client);
+    }
+    return new QWidget(m_client);
+}
+
+bool TemplateDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        bool ok = false;
+        const int id = watched->objectName().toInt(&ok);
+        if (ok) {
+            emit controlDoubleClicked(id);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace platform
