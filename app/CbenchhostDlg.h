@@ -60,6 +60,11 @@ public:
     void OnTimer();
     void OnSize(int cx, int cy);
 
+    // Sizes list and checksum-mode radios of the current chip.
+    void ShowMcuSizes();
+    // 2 greys the toolbar and the MCU list for a transfer; 0 restores them.
+    void SetBusy(int state);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,6 +80,8 @@ private:
     void LoadCatalogueIntoMcuList();
     void CreateFonts();
     void SearchProgrammer();
+    bool FindProgrammer();
+    void ReadPageBack(bool optionPage);
     void CreateStatusBar();
     void LayoutStatusBar(int clientWidth, int clientHeight);
     void CreateToolTips();

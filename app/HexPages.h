@@ -3,8 +3,12 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class QKeyEvent;
 
 // A page of the option/data tab: one hexadecimal text edit filling the page.
+// While writable it is an overwrite editor that keeps the text's layout: only
+// hexadecimal digits can be typed, each replaces the digit at the caret, and
+// the caret never rests in an address label or on a blank.
 class HexPage : public QWidget {
     Q_OBJECT
 public:
@@ -12,8 +16,20 @@ public:
 
     QPlainTextEdit* edit() const { return m_edit; }
 
+signals:
+    // The edit lost the focus: its text is to be read back into the image.
+    void editFocusLost();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool handleKey(QKeyEvent* event);
+    void typeDigit(QChar digit);
+    void FixEditCaret(int direction);
+
     QPlainTextEdit* m_edit;
+    bool m_forwardingRelease = false;
 };
 
 // The option page: the option image as hexadecimal text (edit 1275).

@@ -3,6 +3,9 @@
 #include "CommandIds.h"
 #include "HexPages.h"
 
+#include "HexPageText.h"
+
+#include "chip/core/BaseChip.h"
 #include "platform/Desktop.h"
 
 #include <QAction>
@@ -22,7 +25,57 @@ const int kModeViewControls[] = {IDC_MODE_CHECKSUM_LABEL, IDC_MODE_CHECK_CODE_LA
 
 const QString kManualPath = QStringLiteral("Manual/MorvikGang-4使用手册.pdf");
 
+// Options and rolling code need data, from a file or read back from a chip.
+bool DataPresentOrTell()
+{
+    if (g_bFileLoaded || g_bReadFromChip)
+        return true;
+    platform::messageBox(QStringLiteral("请打开文件后配置！"), QStringLiteral("提示！"));
+    return false;
+}
+
 }  // namespace
+
+void CbenchhostDlg::OnEditOptions()
+{
+    if (DataPresentOrTell() && g_pChip)
+        g_pChip->EditOptions(*this);
+}
+
+void CbenchhostDlg::OnSetRollingCode()
+{
+    DataPresentOrTell();
+}
+
+void CbenchhostDlg::OnChecksumModeChange()
+{
+    UpdateData(true);
+    if (g_pChip)
+        g_pChip->RefreshChecksums(*this, false);
+}
+
+void CbenchhostDlg::SetBusy(int state)
+{
+    if (state != 0 && state != 2)
+        return;
+    for (int command = ID_OPEN_FILE; command <= ID_DELETE_PROGRAM; ++command)
+        enableToolbarCommand(command, state == 0 && (ToolbarEnableEntry(command) & 0xFFFF));
+    setEnabled(IDC_MCU_LIST, state == 0);
+}
+
+// The page's text goes back into its image, edited or not.
+void CbenchhostDlg::ReadPageBack(bool optionPage)
+{
+    if (!g_pChip)
+        return;
+    HexPage* page = optionPage ? static_cast<HexPage*>(m_pageOption) : m_pageData;
+    const QString pageText = page->edit()->toPlainText();
+    if (optionPage)
+        ParseHexPageText(pageText, g_pChip->m_nInsWidth >= 9, g_pChip->GetOptionBuffer());
+    else
+        ParseHexPageText(pageText, false, g_pChip->DataImage());
+    g_pChip->RefreshChecksums(*this, false);
+}
 
 void CbenchhostDlg::OnCancelCommand()
 {
@@ -31,11 +84,11 @@ void CbenchhostDlg::OnCancelCommand()
 
 void CbenchhostDlg::OnAllowEdit()
 {
-    QAction* action = m_menuActions.value(ID_ALLOW_EDIT);
-    const bool allow = !action->isChecked();
+    // The action toggles its own mark before it runs: the pages hold the state.
+    const bool allow = m_pageOption->edit()->isReadOnly();
     m_pageOption->edit()->setReadOnly(!allow);
     m_pageData->edit()->setReadOnly(!allow);
-    action->setChecked(allow);
+    m_menuActions.value(ID_ALLOW_EDIT)->setChecked(allow);
     if (allow)
         platform::messageBox(QStringLiteral("已开启烧录文件编辑功能！"), QStringLiteral("提示！"));
 }
@@ -63,22 +116,15 @@ void CbenchhostDlg::OnOpenManual()
 }
 
 // Filled by the features that own them.
-void CbenchhostDlg::OnOpenProgramFile() {}
 void CbenchhostDlg::OnOpenProject() {}
 void CbenchhostDlg::OnSaveProject() {}
 void CbenchhostDlg::OnSwitchProjectModel() {}
-void CbenchhostDlg::OnEditOptions() {}
-void CbenchhostDlg::OnSetRollingCode() {}
 void CbenchhostDlg::OnOfflineSettings() {}
 void CbenchhostDlg::OnDownload() {}
-void CbenchhostDlg::OnUpload() {}
 void CbenchhostDlg::OnQueryProgrammerStatus() {}
 void CbenchhostDlg::OnLaunchUpdater() {}
 void CbenchhostDlg::OnReadChip() {}
 void CbenchhostDlg::OnVersionInfo() {}
 void CbenchhostDlg::OnDeleteProgram() {}
 void CbenchhostDlg::OnBlankCheck() {}
-void CbenchhostDlg::OnCheckModelList() {}
-void CbenchhostDlg::OnMcuSelChange() {}
-void CbenchhostDlg::OnChecksumModeChange() {}
 void CbenchhostDlg::OnCheckUpdate() {}

@@ -168,6 +168,11 @@ void CbenchhostDlg::CreateFonts()
     }
 }
 
+bool CbenchhostDlg::FindProgrammer()
+{
+    return false;
+}
+
 void CbenchhostDlg::SearchProgrammer()
 {
     m_strDeviceState = QStringLiteral("设备未找到");
@@ -238,6 +243,8 @@ void CbenchhostDlg::CreatePages()
     tabs->addTab(m_pageOption, QStringLiteral("选项区"));
     tabs->addTab(m_pageData, QStringLiteral("数据区"));
     tabs->setCurrentIndex(0);  // the tab widget shows the page of the selected tab
+    connect(m_pageOption, &HexPage::editFocusLost, this, [this] { ReadPageBack(true); });
+    connect(m_pageData, &HexPage::editFocusLost, this, [this] { ReadPageBack(false); });
 }
 
 void CbenchhostDlg::ApplyControlColours()

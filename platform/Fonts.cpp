@@ -26,6 +26,7 @@ QString resolveFontFace(const QString& face)
         {"新宋体", {"WenQuanYi Micro Hei Mono", "Noto Sans Mono CJK SC", "DejaVu Sans Mono"}},
         {"宋体", {"WenQuanYi Micro Hei", "Noto Sans CJK SC"}},
         {"微软", {"WenQuanYi Micro Hei", "Noto Sans CJK SC"}},
+        {"Calibri", {"Carlito", "DejaVu Sans"}},
     };
     return firstInstalled(fallbacks.value(face, {"DejaVu Sans", "WenQuanYi Micro Hei"}));
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev libhidapi-dev libudev-dev libssl-dev
-          fonts-wqy-microhei)
+          fonts-wqy-microhei fonts-crosextra-carlito)
 
 missing=()
 for package in "${packages[@]}"; do

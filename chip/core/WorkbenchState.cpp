@@ -12,6 +12,7 @@ std::atomic<int> g_bStatusRefreshed{0};
 std::array<std::atomic<int>, kToolbarCommandCount> g_ToolbarEnableTable{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 QString g_strLastFileName;
+QString g_strSelectedModel;
 
 std::atomic<int>& ToolbarEnableEntry(int command)
 {
@@ -31,4 +32,5 @@ void ResetWorkbenchState()
     for (auto& entry : g_ToolbarEnableTable)
         entry = 1;
     g_strLastFileName.clear();
+    g_strSelectedModel.clear();
 }

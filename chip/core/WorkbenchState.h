@@ -37,6 +37,7 @@ extern std::array<std::atomic<int>, kToolbarCommandCount> g_ToolbarEnableTable;
 std::atomic<int>& ToolbarEnableEntry(int command);
 
 extern QString g_strLastFileName;  // file name of the last opened program or project file
+extern QString g_strSelectedModel;  // text of the selected MCU list entry
 
 // Back to the start state (tests).
 void ResetWorkbenchState();

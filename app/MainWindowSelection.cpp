@@ -1,0 +1,75 @@
+// Choosing the chip model.
+#include "CbenchhostDlg.h"
+#include "CommandIds.h"
+
+#include "chip/catalogue/McuTypeCatalog.h"
+#include "chip/core/BaseChip.h"
+#include "chip/core/ChipFactory.h"
+#include "chip/core/ChipSettings.h"
+#include "platform/Desktop.h"
+#include "platform/Fonts.h"
+
+void CbenchhostDlg::OnMcuSelChange()
+{
+    g_OfflineSettings.m_nImageNumber = 0;
+    clearList(IDC_PROGRAM_LIST);
+    clearList(IDC_OPTION_WORD_LIST);
+    setText(IDC_OPTION_TEXT, QString());
+    setText(IDC_DATA_TEXT, QString());
+    BaseChip::ClearChecksumFields(*this);
+    g_bFileLoaded = 0;
+    g_bReadFromChip = 0;
+
+    const int row = selectedLine(IDC_MCU_LIST);
+    if (row < 0 || row >= g_nMcuTypeCount) {
+        g_bMcuSelected = false;
+        return;
+    }
+    g_nMcuIndex = row;
+    g_strSelectedModel = text(IDC_MCU_LIST);
+    CreateChipForSelectedType(*this);
+    g_bMcuSelected = !g_strSelectedModel.isEmpty();
+    if (!g_bMcuSelected)
+        return;
+    if (!g_pChip) {
+        clearList(IDC_SIZE_LIST);
+        AppendStatusLine(QStringLiteral("所选MCU类型暂不支持！"));
+        return;
+    }
+    ShowMcuSizes();
+}
+
+void CbenchhostDlg::ShowMcuSizes()
+{
+    const QFont font = platform::makeFont(QStringLiteral("幼圆"), 15, 500);
+    control(IDC_PROGRAMMER_INFO)->setFont(font);
+    control(IDC_SIZE_LIST)->setFont(font);
+    clearList(IDC_SIZE_LIST);
+    addLine(IDC_SIZE_LIST, QStringLiteral("MCU 程序区大小：%1").arg(g_pChip->m_nRomSize));
+    addLine(IDC_SIZE_LIST, QStringLiteral("MCU 选项区大小：%1").arg(g_pChip->m_nOptionSize));
+    addLine(IDC_SIZE_LIST, QStringLiteral("MCU 数据区大小：%1").arg(g_pChip->m_nEepromSize));
+
+    const bool hasData = g_pChip->m_nEepromSize > 0;
+    const bool hasOption = g_pChip->m_nOptionSize > 0;
+    m_nChecksumMode = hasData ? 2 : hasOption ? 1 : 0;
+    setEnabled(IDC_MODE_PROGRAM_OPTION, hasData || hasOption);
+    setEnabled(IDC_MODE_ALL, hasData);
+    checkRadio(IDC_MODE_PROGRAM, m_nChecksumMode);
+}
+
+void CbenchhostDlg::OnUpload()
+{
+    platform::messageBox(QStringLiteral("不支持当前操作！"), QStringLiteral("提示"),
+                         platform::MessageButtons::OkCancel);
+}
+
+void CbenchhostDlg::OnCheckModelList()
+{
+    if (!FindProgrammer())
+        AppendStatusLine(QStringLiteral("请检查烧录器是否连接！"));
+    else if (selectedLine(IDC_MCU_LIST) < 0)
+        AppendStatusLine(QStringLiteral("请先选择芯片类型！"));
+    else
+        g_strSelectedModel = text(IDC_MCU_LIST);
+    UpdateData(false);
+}

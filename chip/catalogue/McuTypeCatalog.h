@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+#include <array>
+#include <atomic>
+
+// Field numbers of the catalogue; 11 has no table.
+enum McuField {
+    MCU_ChipName = 1,
+    MCU_Model = 2,
+    MCU_Class = 3,
+    MCU_SubClass = 4,
+    MCU_InsWidth = 5,
+    ROM_Size = 6,
+    Option_Size = 7,
+    EEPROM_Size = 8,
+    Writer_Boarde = 9,
+    Packaging_Num = 10,
+    MCU_ThirdClass = 12,
+};
+
+// One text table of kMaxRows entries per field, holding the texts of the file.
+struct McuTypeCatalog {
+    static constexpr int kMaxRows = 128;
+    static constexpr int kTableCount = 11;
+
+    // Index of the field's table, -1 for a field number without one.
+    static int tableIndex(int field);
+
+    // Empty for a field without table or a row outside 0..kMaxRows-1.
+    QString text(int field, int row) const;
+    // Ignored for a field without table or a row outside 0..kMaxRows-1.
+    void setText(int field, int row, const QString& text);
+    void clear();
+
+private:
+    std::array<std::array<QString, kMaxRows>, kTableCount> m_tables;
+};
+
+extern McuTypeCatalog g_McuTypeCatalog;
+extern int g_nMcuTypeCount;                 // rows read, 0..128; 0 after any reading failure
+extern QString g_strMcuTypeXmlPath;
+extern QDomDocument g_McuTypeXmlDoc;        // kept for the package queries; null after a failure
+extern std::atomic<int> g_nMcuIndex;        // selected row
+extern std::atomic<bool> g_bMcuSelected;    // a type is selected
+
+// Decimal text to integer: leading white space, optional sign, digits up to
+// the first other character; no digits reads 0; clamped to the int32 range.
+int DecimalToInt(const QString& text);
+int McuNumber(int field, int row);
+QString SelectedMcuText(int field);
+int SelectedMcuNumber(int field);
+
+// The current directory, empty when unknown or longer than 259 characters.
+QString GetWorkingDirectory();
+
+// The reading steps, in this order. After the first failure the catalogue is
+// empty, one message box has been shown, and the steps that follow do nothing
+// until the next LoadMcuTypeXml.
+void LoadMcuTypeXml(const QString& path);
+void ReadMcuTypeList();
+void ReadMcuTypeField(const QString& elementName, int fieldNumber);
+
+// Reads directory + "/MCU_TYPEDATA.xml" with the steps above and all eleven fields.
+void LoadMcuTypeCatalog(const QString& directory);
+// Back to the start state: no rows, no document, nothing selected.
+void ResetMcuTypeCatalog();
+
+// The row's element in the kept document; null when there is no such row.
+QDomElement McuTypeRowElement(int row);

@@ -1,0 +1,336 @@
+#include "BaseChip.h"
+
+#include "Crc.h"
+#include "WorkbenchState.h"
+#include "chip/catalogue/McuTypeCatalog.h"
+#include "platform/Controls.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+std::unique_ptr<BaseChip> g_pChip;
+
+namespace {
+
+std::uint32_t Low16(std::uint32_t value)
+{
+    return value & 0xFFFFu;
+}
+
+std::uint32_t SumBytes(std::span<const std::uint8_t> bytes)
+{
+    std::uint32_t sum = 0;
+    for (std::uint8_t byte : bytes)
+        sum += byte;
+    return sum;
+}
+
+// The 16-bit little-endian word at byte offset 2 * index.
+std::uint32_t WordAt(std::span<const std::uint8_t> image, std::size_t index)
+{
+    return image[2 * index] | (image[2 * index + 1] << 8);
+}
+
+// Sum of the first `words` 16-bit words, as far as the image holds whole words.
+std::uint32_t SumWords(std::span<const std::uint8_t> image, int words)
+{
+    const std::size_t count = std::min<std::size_t>(std::max(words, 0), image.size() / 2);
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        sum += WordAt(image, i);
+    return sum;
+}
+
+std::size_t RoundUpToWord(std::int64_t bytes)
+{
+    return static_cast<std::size_t>((bytes + 3) / 4 * 4);
+}
+
+// Lines of hex text: each starts with label(first unit index), then the units;
+// lines are joined by "\r\n".
+template <class Label, class Unit>
+QString HexLines(std::size_t units, std::size_t perLine, Label label, Unit unit)
+{
+    QStringList lines;
+    for (std::size_t first = 0; first < units; first += perLine) {
+        QString line = label(first);
+        for (std::size_t i = first; i < std::min(units, first + perLine); ++i)
+            line += unit(i);
+        lines.append(line);
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+int ChecksumMode(const platform::Controls& window)
+{
+    for (int mode = 0; mode < 3; ++mode) {
+        if (window.isChecked(chipui::ModeProgram + mode))
+            return mode;
+    }
+    return -1;
+}
+
+QString ChecksumText(std::uint32_t value)
+{
+    return QString::asprintf("0x%04X", Low16(value));
+}
+
+BaseChip::BaseChip(std::uint32_t startAddress)
+    : m_strModel(SelectedMcuText(MCU_Model)),
+      m_nClass(SelectedMcuNumber(MCU_Class)),
+      m_nSubClass(SelectedMcuNumber(MCU_SubClass)),
+      m_nThirdClass(SelectedMcuNumber(MCU_ThirdClass)),
+      m_nRomSize(SelectedMcuNumber(ROM_Size)),
+      m_nOptionSize(SelectedMcuNumber(Option_Size)),
+      m_nEepromSize(SelectedMcuNumber(EEPROM_Size)),
+      m_nInsWidth(SelectedMcuNumber(MCU_InsWidth)),
+      m_pProgram(static_cast<std::size_t>(ProgramByteCount()), 0xFF),
+      m_pOption(RoundUpToWord(OptionByteCount()), 0xFF),
+      m_pData(RoundUpToWord(std::max(m_nEepromSize, 0)), 0xFF),
+      m_nOptionUnits(m_nOptionSize),
+      m_nStartAddress(startAddress)
+{
+}
+
+BaseChip::~BaseChip() = default;
+
+int BaseChip::WordBytes(int insWidth)
+{
+    return insWidth < 1 ? 0 : (insWidth + 7) / 8;
+}
+
+std::int64_t BaseChip::ImageBytes(int words, int insWidth)
+{
+    return std::int64_t(std::max(words, 0)) * WordBytes(insWidth);
+}
+
+int BaseChip::ProgramByteCount() const
+{
+    return static_cast<int>(ImageBytes(m_nRomSize, m_nInsWidth));
+}
+
+int BaseChip::OptionByteCount() const
+{
+    return static_cast<int>(ImageBytes(m_nOptionSize, m_nInsWidth));
+}
+
+std::span<std::uint8_t> BaseChip::ProgramImage()
+{
+    return m_pProgram;
+}
+
+std::span<std::uint8_t> BaseChip::OptionImage()
+{
+    return std::span(m_pOption).first(OptionByteCount());
+}
+
+std::span<std::uint8_t> BaseChip::DataImage()
+{
+    return std::span(m_pData).first(std::max(m_nEepromSize, 0));
+}
+
+std::span<const std::uint8_t> BaseChip::ProgramImage() const
+{
+    return m_pProgram;
+}
+
+std::span<const std::uint8_t> BaseChip::OptionImage() const
+{
+    return std::span(m_pOption).first(OptionByteCount());
+}
+
+std::span<const std::uint8_t> BaseChip::DataImage() const
+{
+    return std::span(m_pData).first(std::max(m_nEepromSize, 0));
+}
+
+void BaseChip::ClearChecksumFields(platform::Controls& window)
+{
+    for (int id : {chipui::ProgramChecksum, chipui::OptionChecksum, chipui::TotalChecksum, chipui::CheckCode,
+                   chipui::DataChecksum, chipui::ModeChecksum, chipui::ModeCheckCode})
+        window.setText(id, QString());
+}
+
+StepFlags BaseChip::StepsWithLock(bool locked) const
+{
+    return locked ? StepFlags(m_wSteps | StepLockChip) : StepFlags(m_wSteps & ~StepLockChip);
+}
+
+StepFlags BaseChip::GetStepFlags()
+{
+    return m_wSteps;
+}
+
+std::span<std::uint8_t> BaseChip::GetOptionBuffer()
+{
+    return OptionImage();
+}
+
+void BaseChip::ResetImage() {}
+
+void BaseChip::NormalizeOptionBits() {}
+
+LoadResult BaseChip::LoadDataFile(platform::Controls&)
+{
+    return LoadNothing;
+}
+
+void BaseChip::FillOptionEntries(QDialog*) {}
+
+void BaseChip::OnOptionEntryChange(QDialog*, int) {}
+
+std::uint32_t BaseChip::GetProgramChecksum()
+{
+    return SumBytes(ProgramImage());
+}
+
+std::uint32_t BaseChip::GetProgramSum()
+{
+    return SumBytes(ProgramImage());
+}
+
+std::uint32_t BaseChip::GetProgramWordSum()
+{
+    return SumWords(ProgramImage(), m_nRomSize);
+}
+
+std::uint32_t BaseChip::SumOptionBuffer()
+{
+    const std::span<const std::uint8_t> buffer = GetOptionBuffer();
+    return SumBytes(buffer.first(std::min<std::size_t>(buffer.size(), OptionByteCount())));
+}
+
+std::uint32_t BaseChip::GetOptionChecksum()
+{
+    return m_nOptionSize == 0 ? 0 : SumOptionBuffer();
+}
+
+std::uint32_t BaseChip::GetOptionSum()
+{
+    return SumOptionBuffer();
+}
+
+std::uint32_t BaseChip::GetOptionWordSum()
+{
+    return SumWords(OptionImage(), m_nOptionSize);
+}
+
+std::uint32_t BaseChip::GetCheckCode(bool)
+{
+    return 0;
+}
+
+std::uint32_t BaseChip::GetCheckCode2(int)
+{
+    return 0;
+}
+
+std::uint32_t BaseChip::GetDataChecksum()
+{
+    return SumBytes(DataImage());
+}
+
+std::uint32_t BaseChip::GetDataSum()
+{
+    return SumBytes(DataImage());
+}
+
+// CRC-32 over the program image's whole words, then over the option image
+// rounded up to whole words (the padding bytes count).
+std::uint32_t BaseChip::GetImageCrc32()
+{
+    std::uint32_t crc = Crc32Words(0xFFFFFFFFu, m_pProgram.size() / 4, m_pProgram.data());
+    if (m_nOptionSize == 0)
+        return crc;
+    return Crc32Words(crc, m_pOption.size() / 4, m_pOption.data());
+}
+
+void BaseChip::ShowProgram(platform::Controls& window, bool)
+{
+    window.clearList(chipui::ProgramList);
+    const std::span<const std::uint8_t> image = ProgramImage();
+    const bool byteWide = m_nInsWidth == 8;
+    const std::size_t held = byteWide ? image.size() : image.size() / 2;
+    const std::size_t lines = std::min<std::size_t>(std::max(m_nRomSize, 0), held) / 16;
+    for (std::size_t k = 0; k < lines; ++k) {
+        QString line = QString::asprintf("%04XH: ", unsigned(16 * k));
+        for (std::size_t i = 16 * k; i < 16 * k + 16; ++i) {
+            if (byteWide) {
+                line += QString::asprintf("%02X ", image[i]);
+            } else {
+                if (i % 16 == 8)
+                    line += QStringLiteral("- ");
+                line += QString::asprintf("%04X ", WordAt(image, i));
+            }
+        }
+        window.addLine(chipui::ProgramList, line);
+    }
+}
+
+void BaseChip::ShowOption(platform::Controls& window)
+{
+    const std::span<const std::uint8_t> image = OptionImage();
+    const bool byteWide = m_nInsWidth == 8;
+    const std::size_t held = byteWide ? image.size() : image.size() / 2;
+    const std::size_t units = std::min<std::size_t>(std::max(m_nOptionUnits, 0), held);
+    const auto label = [](std::size_t first) { return QString::asprintf("%02XH: ", unsigned(first)); };
+    const QString text = byteWide
+        ? HexLines(units, 16, label, [&](std::size_t i) { return QString::asprintf("%02X ", image[i]); })
+        : HexLines(units, 8, label, [&](std::size_t i) { return QString::asprintf("%04X ", WordAt(image, i)); });
+    window.setText(chipui::OptionText, text);
+}
+
+void BaseChip::ShowData(platform::Controls& window)
+{
+    const std::span<const std::uint8_t> image = DataImage();
+    const int digits = image.size() <= 256 ? 2 : image.size() <= 4096 ? 3 : 4;
+    const auto label = [digits](std::size_t first) {
+        return QStringLiteral("%1H: ").arg(first, digits, 16, QLatin1Char('0')).toUpper();
+    };
+    const QString text =
+        HexLines(image.size(), 16, label, [&](std::size_t i) { return QString::asprintf("%02X ", image[i]); });
+    window.setText(chipui::DataText, text);
+}
+
+void BaseChip::ShowProgramChecksum(platform::Controls& window, bool)
+{
+    window.setText(chipui::ProgramChecksum, ChecksumText(GetProgramChecksum()));
+}
+
+void BaseChip::ShowOptionChecksum(platform::Controls& window)
+{
+    if (m_nOptionSize != 0)
+        window.setText(chipui::OptionChecksum, ChecksumText(GetOptionChecksum()));
+}
+
+void BaseChip::ShowDataChecksum(platform::Controls& window)
+{
+    if (m_nEepromSize != 0)
+        window.setText(chipui::DataChecksum, ChecksumText(GetDataChecksum()));
+}
+
+void BaseChip::RefreshChecksums(platform::Controls& window, bool afterRead)
+{
+    QString checksum;
+    QString checkCode;
+    const int mode = ChecksumMode(window);
+    if (g_bReadFromChip || mode == 0) {
+        checksum = ChecksumText(GetProgramChecksum());
+        checkCode = ChecksumText(GetCheckCode(false));
+    } else if (mode == 1) {
+        checksum = ChecksumText(Low16(GetOptionChecksum()) + Low16(GetProgramChecksum()));
+        checkCode = ChecksumText(GetCheckCode(true));
+    } else if (mode == 2) {
+        checksum = ChecksumText(Low16(GetDataChecksum()) + Low16(GetOptionChecksum()) + Low16(GetProgramChecksum()));
+    }
+    window.setText(chipui::ModeChecksum, checksum);
+    window.setText(chipui::ModeCheckCode, checkCode);
+
+    ShowProgramChecksum(window, afterRead);
+    ShowOptionChecksum(window);
+    ShowDataChecksum(window);
+    ShowOption(window);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "BaseChip.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+// Bytes that a class reads or writes at fixed offsets of its images; a
+// catalogue row with smaller images is refused.
+struct ImageNeeds {
+    std::int64_t program = 0;
+    std::int64_t option = 0;
+    std::int64_t data = 0;
+};
+
+// configAddress of a class whose in-program option bytes end with the last program byte.
+inline constexpr std::uint32_t kConfigAtLastProgramByte = 0xFFFFFFFFu;
+
+// One row of the chip class table: which class a family code and subtype
+// build, and the settings the class takes after construction.
+struct ChipClassRow {
+    int family = 0;              // MCU_Class
+    std::vector<int> subtypes{};  // empty: every subtype that no other row of the family lists
+    std::vector<int> otherClassSubtypes{};  // for an empty list: subtypes left to other classes of the family
+    std::unique_ptr<BaseChip> (*construct)() = nullptr;
+    StepFlags stepMask = 0;
+    StepFlags steps = 0;
+    const char* series = "";     // m_strSeries
+    int optionUnits = 0;         // m_nOptionUnits; 0 keeps Option_Size
+    const OptionItem* optionItems = nullptr;
+    int optionItemCount = 0;
+    int configBytes = 0;         // in-program option bytes (m_bOptionInProgram when not 0)
+    std::uint32_t configAddress = 0;
+    ImageNeeds needs{};
+    // Runs before the row's sizes are read (the 24Cxx size choice).
+    void (*prepare)() = nullptr;
+};
+
+template <class Chip>
+std::unique_ptr<BaseChip> MakeChip()
+{
+    return std::make_unique<Chip>();
+}
+
+// Every family's rows, gathered from the list in ChipFamilies.cpp.
+const std::vector<ChipClassRow>& ChipClassTable();
+
+// The row for family and subtype: the row that lists the subtype, else the
+// family's row for the other subtypes; nullptr when the table has no class.
+const ChipClassRow* FindChipClassRow(int family, int subtype);
+
+// Builds the row's class for the catalogue row g_nMcuIndex and gives it the
+// row's settings. Refuses (nullptr, after an error box naming the model) a
+// row whose sizes are negative, too large, or smaller than the class needs.
+std::unique_ptr<BaseChip> BuildChip(const ChipClassRow& row);

@@ -1,0 +1,19 @@
+#include "ChipClassTable.h"
+
+// Each family's rows, defined in its folder under chip/families.
+std::vector<ChipClassRow> C51ChipClassRows();
+
+const std::vector<ChipClassRow>& ChipClassTable()
+{
+    static const std::vector<ChipClassRow> table = [] {
+        std::vector<ChipClassRow> rows;
+        for (auto* familyRows : {
+                 &C51ChipClassRows,
+             }) {
+            std::vector<ChipClassRow> family = familyRows();
+            rows.insert(rows.end(), std::make_move_iterator(family.begin()), std::make_move_iterator(family.end()));
+        }
+        return rows;
+    }();
+    return table;
+}

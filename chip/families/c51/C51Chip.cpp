@@ -1,0 +1,81 @@
+#include "C51Chip.h"
+
+#include "EepromDataFile.h"
+#include "chip/loaders/RecordFile.h"
+#include "chip/loaders/RecordReaders.h"
+#include "platform/Controls.h"
+#include "platform/Desktop.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+LoadResult ReadHexProgram(std::span<std::uint8_t> image, platform::Controls& window, const QString& path)
+{
+    const int code = ReadRecordFile(path, [image](const QString& line, int lineNumber) {
+        return ReadHexRecord(image.data(), image.size(), line, image.size(), lineNumber);
+    });
+    if (code == RecordFileUnreadable)
+        return LoadOpenError;
+    if (code != RecordEnd) {
+        window.addLine(chipui::StatusList, QStringLiteral("打开Hex文件失败："));
+        window.addLine(chipui::StatusList, QStringLiteral("打开Hex文件错误或Hex文件的长度超出了所选芯片的flash范围！"));
+        window.clearList(chipui::ProgramList);
+        window.clearList(chipui::OptionWordList);
+        return LoadWrongLength;
+    }
+    return LoadOk;
+}
+
+// The whole file from byte 0; a shorter file leaves the rest of the image.
+LoadResult ReadBinProgram(std::span<std::uint8_t> image, QFile& file)
+{
+    const qint64 length = file.size();
+    if (length > qint64(image.size())) {
+        platform::messageBox(QStringLiteral("bin文件大小超出范围！"), QStringLiteral("错误！"));
+        return LoadWrongLength;
+    }
+    if (length == 0)
+        return LoadWrongLength;
+    if (file.read(reinterpret_cast<char*>(image.data()), length) != length)
+        return LoadOpenError;
+    return LoadOk;
+}
+
+}  // namespace
+
+C51Chip::C51Chip()
+    : BaseChip(0)
+{
+}
+
+LoadResult C51Chip::LoadProgramFile(platform::Controls& window, const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool hex = suffix == QLatin1String("hex");
+    if (!hex && suffix != QLatin1String("bin"))
+        return LoadOpenError;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return LoadOpenError;
+
+    ClearChecksumFields(window);
+    ResetImage();
+    const LoadResult result = hex ? ReadHexProgram(ProgramImage(), window, path) : ReadBinProgram(ProgramImage(), file);
+    if (result != LoadOk)
+        return result;
+
+    ShowProgram(window, false);
+    ShowOption(window);
+    ShowData(window);
+    RefreshChecksums(window, false);
+    return LoadOk;
+}
+
+LoadResult C51Chip::LoadDataFile(platform::Controls& window)
+{
+    return LoadEepromDataFile(*this, window);
+}
+
+void C51Chip::EditOptions(platform::Controls&) {}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "chip/core/BaseChip.h"
+
+// Root of the 8051-compatible family (family code 20 itself): Intel HEX and
+// raw binary program files, the EEPROM data file, no option dialog and no
+// blank pattern.
+class C51Chip : public BaseChip {
+public:
+    C51Chip();
+
+    LoadResult LoadProgramFile(platform::Controls& window, const QString& path) override;
+    LoadResult LoadDataFile(platform::Controls& window) override;
+    void EditOptions(platform::Controls& window) override;
+};

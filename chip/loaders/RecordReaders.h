@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// Result of one record line; loaders read on while a reader returns RecordConsumed.
+enum RecordCode {
+    RecordRefused = 0,   // not a valid record or out of range (the reader has shown its message)
+    RecordConsumed = 1,  // data written, base changed or an ignored record type
+    RecordEnd = 2,       // end record
+};
+
+// Running base of ReadHexRecord; 0 at start, after an end record and after every refusal.
+extern std::uint32_t g_nHexBase;
+
+// One Intel HEX line (without its line end) into image, which holds capacity bytes.
+// limit is the highest address plus one that the caller accepts. lineNumber (1-based,
+// 0 when unknown) is named in the messages.
+int ReadHexRecord(std::uint8_t* image, std::size_t capacity, const QString& line, std::uint64_t limit,
+                  int lineNumber = 0);
+
+// One Motorola S-record line into image, which holds the addresses from 0xE000 on.
+int ReadSRecord(std::uint8_t* image, std::size_t capacity, const QString& line, int lineNumber = 0);

@@ -1,0 +1,402 @@
+#include "MainWindowFixture.h"
+
+#include "app/CommandIds.h"
+#include "chip/core/BaseChip.h"
+#include "chip/core/ChipSettings.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+namespace {
+
+int RowOf(const QString& model)
+{
+    for (int row = 0; row < g_nMcuTypeCount; ++row) {
+        if (g_McuTypeCatalog.text(MCU_Model, row) == model)
+            return row;
+    }
+    return -1;
+}
+
+// Selects a model in the MCU list as the user does.
+void SelectModel(CbenchhostDlg& window, const QString& model)
+{
+    auto* list = window.control<QComboBox>(IDC_MCU_LIST);
+    const int row = RowOf(model);
+    QVERIFY2(row >= 0, qPrintable(model));
+    list->setCurrentIndex(row);
+    emit list->activated(row);
+}
+
+QString WriteFile(const QString& directory, const QString& name, const QByteArray& content)
+{
+    const QString path = QDir(directory).filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return path;
+}
+
+// A chip whose loads give what the test says.
+class ScriptedChip : public BaseChip {
+public:
+    ScriptedChip(LoadResult program, LoadResult data) : BaseChip(0), m_program(program), m_data(data) {}
+    LoadResult LoadProgramFile(platform::Controls&, const QString&) override { return m_program; }
+    LoadResult LoadDataFile(platform::Controls&) override
+    {
+        ++dataLoads;
+        return m_data;
+    }
+    void EditOptions(platform::Controls&) override { ++optionEdits; }
+
+    int dataLoads = 0;
+    int optionEdits = 0;
+
+private:
+    LoadResult m_program;
+    LoadResult m_data;
+};
+
+ScriptedChip* InstallScriptedChip(const QString& model, LoadResult program, LoadResult data = LoadOk)
+{
+    g_nMcuIndex = RowOf(model);
+    g_bMcuSelected = true;
+    auto chip = std::make_unique<ScriptedChip>(program, data);
+    ScriptedChip* raw = chip.get();
+    g_pChip = std::move(chip);
+    return raw;
+}
+
+const QString kHexProgram = QStringLiteral(":0400000001020304F2\n:00000001FF\n");
+
+}  // namespace
+
+class TestProgramFile : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { g_pChip.reset(); }
+
+    void selectionShowsSizesAndModes_data();
+    void selectionShowsSizesAndModes();
+    void selectionOfModelWithoutClassTellsSo();
+    void openHexShowsListingAndChecksums();
+    void openWithoutModelAsksForOne();
+    void cancelledDialogChangesNothing();
+    void loadResultMessages_data();
+    void loadResultMessages();
+    void dataFileAndOptionQuestions_data();
+    void dataFileAndOptionQuestions();
+    void optionsAndRollingCodeNeedData();
+    void allowEditTogglesPagesAndTellsOnce();
+    void checksumPanelSwitchesViews();
+    void busyStateRestoresEnableTable();
+    void pagesWriteBackOnFocusLoss();
+    void uploadAndModelCheckAnswer();
+};
+
+void TestProgramFile::selectionShowsSizesAndModes_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QStringList>("sizes");
+    QTest::addColumn<int>("checkedRadio");
+    QTest::addColumn<bool>("programOptionEnabled");
+    QTest::addColumn<bool>("allEnabled");
+    QTest::newRow("program only") << "VQ1302"
+                                  << QStringList{"MCU 程序区大小：8192", "MCU 选项区大小：0", "MCU 数据区大小：0"}
+                                  << int(IDC_MODE_PROGRAM) << false << false;
+    QTest::newRow("with data area") << "VQ21503"
+                                    << QStringList{"MCU 程序区大小：16384", "MCU 选项区大小：0", "MCU 数据区大小：512"}
+                                    << int(IDC_MODE_ALL) << true << true;
+}
+
+void TestProgramFile::selectionShowsSizesAndModes()
+{
+    QFETCH(QString, model);
+    QFETCH(QStringList, sizes);
+    QFETCH(int, checkedRadio);
+    QFETCH(bool, programOptionEnabled);
+    QFETCH(bool, allEnabled);
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    g_OfflineSettings.m_nImageNumber = 7;
+    SelectModel(window, model);
+
+    QVERIFY(g_pChip);
+    QVERIFY(g_bMcuSelected);
+    QCOMPARE(g_strSelectedModel, model);
+    QCOMPARE(g_OfflineSettings.m_nImageNumber, 0u);
+    QCOMPARE(g_OfflineSettings.m_wOfflineFlags, std::uint16_t(0x0700));
+    QStringList shown;
+    for (int i = 0; i < window.lineCount(IDC_SIZE_LIST); ++i) {
+        window.selectLine(IDC_SIZE_LIST, i);
+        shown << window.text(IDC_SIZE_LIST);
+    }
+    QCOMPARE(shown, sizes);
+    for (int radio : {IDC_MODE_PROGRAM, IDC_MODE_PROGRAM_OPTION, IDC_MODE_ALL})
+        QCOMPARE(window.isChecked(radio), radio == checkedRadio);
+    QCOMPARE(window.control(IDC_MODE_PROGRAM_OPTION)->isEnabled(), programOptionEnabled);
+    QCOMPARE(window.control(IDC_MODE_ALL)->isEnabled(), allEnabled);
+    QVERIFY(fixture.desktop.messages().isEmpty());
+}
+
+void TestProgramFile::selectionOfModelWithoutClassTellsSo()
+{
+    MainWindowFixture fixture;
+    SelectModel(*fixture.window, QStringLiteral("24CXX"));
+    QVERIFY(!g_pChip);
+    QCOMPARE(fixture.window->text(IDC_STATUS_LIST), QStringLiteral("所选MCU类型暂不支持！"));
+    QCOMPARE(fixture.window->lineCount(IDC_SIZE_LIST), 0);
+}
+
+void TestProgramFile::openHexShowsListingAndChecksums()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("VQ1302"));
+    const QString path = WriteFile(fixture.directory(), QStringLiteral("app.hex"), kHexProgram.toLatin1());
+    fixture.desktop.queueFileName(path);
+    fixture.showActive();
+    QTest::keyClick(fixture.window.get(), Qt::Key_O, Qt::ControlModifier);
+
+    QCOMPARE(fixture.desktop.fileDialogFilters().value(0), QStringLiteral("hex文件 (*.hex *.HEX);;bin文件 (*.bin *.BIN)"));
+    QVERIFY(fixture.desktop.messages().isEmpty());
+    QCOMPARE(g_bFileLoaded.load(), 1);
+    QCOMPARE(g_strLastFileName, QStringLiteral("app.hex"));
+    QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), 8192 / 16);
+    window.selectLine(IDC_PROGRAM_LIST, 0);
+    QCOMPARE(window.text(IDC_PROGRAM_LIST),
+             QStringLiteral("0000H: 01 02 03 04 FF FF FF FF FF FF FF FF FF FF FF FF "));
+    const std::uint32_t sum = 1 + 2 + 3 + 4 + 0xFF * (8192 - 4);
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), ChecksumText(sum));
+    QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("打开文件：") + path);
+}
+
+void TestProgramFile::openWithoutModelAsksForOne()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    window.setText(IDC_PROGRAM_CHECKSUM, QStringLiteral("0x1234"));
+    window.OnCommand(ID_OPEN_FILE);
+    QCOMPARE(fixture.desktop.messageTexts(), QStringList{"请选择MCU类型！"});
+    QCOMPARE(fixture.desktop.messages().first().caption, QStringLiteral("提示"));
+    QVERIFY(fixture.desktop.fileDialogTitles().isEmpty());
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QString());
+}
+
+void TestProgramFile::cancelledDialogChangesNothing()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("VQ1302"));
+    g_bFileLoaded = 1;
+    g_strLastFileName = QStringLiteral("before.hex");
+    const int lines = window.lineCount(IDC_STATUS_LIST);
+    window.OnCommand(ID_OPEN_FILE);
+    QCOMPARE(fixture.desktop.fileDialogTitles().size(), 1);
+    QCOMPARE(g_bFileLoaded.load(), 1);
+    QCOMPARE(g_strLastFileName, QStringLiteral("before.hex"));
+    QCOMPARE(window.lineCount(IDC_STATUS_LIST), lines);
+}
+
+void TestProgramFile::loadResultMessages_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("statusLine");
+    QTest::newRow("wrong length") << int(LoadWrongLength) << "文件长度与芯片型号不符！" << QString();
+    QTest::newRow("must convert") << int(LoadNeedsConversion) << "请先转码！" << QString();
+    QTest::newRow("listing error") << int(LoadListingError) << "解析LST文件错误！" << QString();
+    QTest::newRow("open error") << int(LoadOpenError) << QString() << "打开文件错误！";
+    QTest::newRow("nothing loaded") << int(LoadNothing) << QString() << "打开文件错误！";
+}
+
+void TestProgramFile::loadResultMessages()
+{
+    QFETCH(int, result);
+    QFETCH(QString, box);
+    QFETCH(QString, statusLine);
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    InstallScriptedChip(QStringLiteral("VQ1302"), result);
+    g_bFileLoaded = 1;
+    g_bReadFromChip = 1;
+    fixture.desktop.queueFileName(QDir(fixture.directory()).filePath(QStringLiteral("bad.hex")));
+    window.OnCommand(ID_OPEN_FILE);
+
+    QCOMPARE(fixture.desktop.messageTexts(), box.isEmpty() ? QStringList() : QStringList{box});
+    if (!box.isEmpty())
+        QCOMPARE(fixture.desktop.messages().first().caption, QStringLiteral("错误！"));
+    if (!statusLine.isEmpty())
+        QCOMPARE(window.text(IDC_STATUS_LIST), statusLine);
+    QCOMPARE(g_bFileLoaded.load(), 0);
+    QCOMPARE(g_bReadFromChip.load(), 0);
+    QCOMPARE(g_strLastFileName, QStringLiteral("bad.hex"));
+}
+
+void TestProgramFile::dataFileAndOptionQuestions_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("programResult");
+    QTest::addColumn<int>("eepromAnswer");
+    QTest::addColumn<int>("dataResult");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("dataLoads");
+    QTest::addColumn<int>("optionEdits");
+
+    const QString eeprom = QStringLiteral("是否打开EEPROM数据文件？");
+    const QString options = QStringLiteral("是否对选项进行设定？");
+    QTest::newRow("data file too short ends the command")
+        << "VQ1527" << int(LoadWantsDataFile) << int(platform::MessageAnswer::Ok) << int(LoadWrongLength)
+        << QStringList{eeprom, "EEPROM数据文件长度有误！"} << 1 << 0;
+    QTest::newRow("data file loaded, options follow")
+        << "VQ1527" << int(LoadWantsDataFile) << int(platform::MessageAnswer::Ok) << int(LoadOk)
+        << QStringList{eeprom, options} << 1 << 1;
+    QTest::newRow("data file declined, options follow")
+        << "VQ1527" << int(LoadWantsDataFile) << int(platform::MessageAnswer::Cancel) << int(LoadOk)
+        << QStringList{eeprom, options} << 0 << 1;
+    QTest::newRow("no option area, no option question")
+        << "VQ1302" << int(LoadOk) << int(platform::MessageAnswer::Ok) << int(LoadOk) << QStringList{} << 0 << 0;
+    QTest::newRow("family 12 gets no option question")
+        << "HT1001" << int(LoadOk) << int(platform::MessageAnswer::Ok) << int(LoadOk) << QStringList{} << 0 << 0;
+}
+
+void TestProgramFile::dataFileAndOptionQuestions()
+{
+    QFETCH(QString, model);
+    QFETCH(int, programResult);
+    QFETCH(int, eepromAnswer);
+    QFETCH(int, dataResult);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, dataLoads);
+    QFETCH(int, optionEdits);
+    MainWindowFixture fixture;
+    ScriptedChip* chip = InstallScriptedChip(model, programResult, dataResult);
+    fixture.desktop.queueFileName(QDir(fixture.directory()).filePath(QStringLiteral("p.otp")));
+    fixture.desktop.queueAnswer(platform::MessageAnswer(eepromAnswer));
+    fixture.window->OnCommand(ID_OPEN_FILE);
+
+    QCOMPARE(fixture.desktop.messageTexts(), boxes);
+    QCOMPARE(chip->dataLoads, dataLoads);
+    QCOMPARE(chip->optionEdits, optionEdits);
+    QCOMPARE(g_bFileLoaded.load(), 1);
+}
+
+void TestProgramFile::optionsAndRollingCodeNeedData()
+{
+    MainWindowFixture fixture;
+    ScriptedChip* chip = InstallScriptedChip(QStringLiteral("VQ1527"), LoadOk);
+    fixture.window->OnCommand(ID_OPTIONS);
+    fixture.window->OnCommand(ID_ROLLING_CODE);
+    QCOMPARE(fixture.desktop.messageTexts(), QStringList({"请打开文件后配置！", "请打开文件后配置！"}));
+    QCOMPARE(fixture.desktop.messages().first().caption, QStringLiteral("提示！"));
+    QCOMPARE(chip->optionEdits, 0);
+
+    g_bReadFromChip = 1;
+    fixture.window->OnCommand(ID_OPTIONS);
+    QCOMPARE(chip->optionEdits, 1);
+    QCOMPARE(fixture.desktop.messages().size(), 2);
+}
+
+void TestProgramFile::allowEditTogglesPagesAndTellsOnce()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    auto* optionEdit = window.findChild<QPlainTextEdit*>(QStringLiteral("1275"));
+    auto* dataEdit = window.findChild<QPlainTextEdit*>(QStringLiteral("1277"));
+    QVERIFY(optionEdit->isReadOnly() && dataEdit->isReadOnly());
+    window.menuAction(ID_ALLOW_EDIT)->trigger();
+    QVERIFY(!optionEdit->isReadOnly() && !dataEdit->isReadOnly());
+    QVERIFY(window.menuAction(ID_ALLOW_EDIT)->isChecked());
+    window.menuAction(ID_ALLOW_EDIT)->trigger();
+    QVERIFY(optionEdit->isReadOnly() && dataEdit->isReadOnly());
+    QVERIFY(!window.menuAction(ID_ALLOW_EDIT)->isChecked());
+    QCOMPARE(fixture.desktop.messageTexts(), QStringList{"已开启烧录文件编辑功能！"});
+    QCOMPARE(fixture.desktop.messages().first().caption, QStringLiteral("提示！"));
+}
+
+void TestProgramFile::checksumPanelSwitchesViews()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    window.show();
+    SelectModel(window, QStringLiteral("VQ21503"));
+    window.setText(IDC_PROGRAM_CHECKSUM, QStringLiteral("0x1111"));
+    QTest::mouseDClick(window.control(IDC_PROGRAM_CHECKSUM_LABEL), Qt::LeftButton);
+    QVERIFY(!window.control(IDC_PROGRAM_CHECKSUM)->isVisible());
+    QVERIFY(window.control(IDC_MODE_CHECKSUM)->isVisible());
+    QVERIFY(window.control(IDC_MODE_ALL)->isVisible());
+
+    // A mode radio recomputes the combined fields.
+    QTest::mouseClick(window.control(IDC_MODE_PROGRAM), Qt::LeftButton);
+    QCOMPARE(window.text(IDC_MODE_CHECKSUM), ChecksumText(g_pChip->GetProgramChecksum()));
+    QTest::mouseClick(window.control(IDC_MODE_ALL), Qt::LeftButton);
+    QCOMPARE(window.text(IDC_MODE_CHECK_CODE), QString());
+
+    QTest::mouseDClick(window.control(IDC_MODE_CHECKSUM_LABEL), Qt::LeftButton);
+    QVERIFY(window.control(IDC_PROGRAM_CHECKSUM)->isVisible());
+    QVERIFY(!window.control(IDC_MODE_CHECKSUM)->isVisible());
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), ChecksumText(g_pChip->GetProgramChecksum()));
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    window.grab().save(QStringLiteral(SCREENSHOT_DIR "/main_window_model.png"));
+}
+
+void TestProgramFile::busyStateRestoresEnableTable()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    ToolbarEnableEntry(ID_DOWNLOAD) = 1;
+    ToolbarEnableEntry(ID_VERSION) = 0;
+    window.SetBusy(2);
+    for (int command = ID_OPEN_FILE; command <= ID_DELETE_PROGRAM; ++command)
+        QVERIFY(!window.toolbarAction(command)->isEnabled());
+    QVERIFY(!window.control(IDC_MCU_LIST)->isEnabled());
+    QVERIFY(window.menuAction(ID_DOWNLOAD)->isEnabled());  // the menu is not touched
+    window.SetBusy(0);
+    for (int command = ID_OPEN_FILE; command <= ID_DELETE_PROGRAM; ++command)
+        QCOMPARE(window.toolbarAction(command)->isEnabled(), ToolbarEnableEntry(command).load() != 0);
+    QVERIFY(window.control(IDC_MCU_LIST)->isEnabled());
+}
+
+void TestProgramFile::pagesWriteBackOnFocusLoss()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("VQ21503"));
+    const QString path = WriteFile(fixture.directory(), QStringLiteral("app.hex"), kHexProgram.toLatin1());
+    fixture.desktop.queueFileName(path);
+    window.OnCommand(ID_OPEN_FILE);
+    fixture.showActive();
+
+    auto* dataEdit = window.findChild<QPlainTextEdit*>(QStringLiteral("1277"));
+    const std::vector<std::uint8_t> before(g_pChip->DataImage().begin(), g_pChip->DataImage().end());
+    window.setText(IDC_DATA_CHECKSUM, QString());
+    dataEdit->setFocus();
+    window.control(IDC_MCU_LIST)->setFocus();  // editing off: the same bytes go back
+    QCOMPARE(std::vector<std::uint8_t>(g_pChip->DataImage().begin(), g_pChip->DataImage().end()), before);
+    QCOMPARE(window.text(IDC_DATA_CHECKSUM), ChecksumText(g_pChip->GetDataChecksum()));
+
+    window.menuAction(ID_ALLOW_EDIT)->trigger();
+    dataEdit->setFocus();
+    QTextCursor cursor = dataEdit->textCursor();
+    cursor.setPosition(5);  // "000H: " labels for 512 bytes; first digit
+    dataEdit->setTextCursor(cursor);
+    QTest::keyClicks(dataEdit, QStringLiteral("12"));
+    window.control(IDC_MCU_LIST)->setFocus();
+    QCOMPARE(g_pChip->DataImage()[0], std::uint8_t(0x12));
+    QCOMPARE(window.text(IDC_DATA_CHECKSUM), ChecksumText(g_pChip->GetDataChecksum()));
+}
+
+void TestProgramFile::uploadAndModelCheckAnswer()
+{
+    MainWindowFixture fixture;
+    fixture.showActive();
+    QTest::keyClick(fixture.window.get(), Qt::Key_F11);
+    QCOMPARE(fixture.desktop.messageTexts(), QStringList{"不支持当前操作！"});
+    QCOMPARE(fixture.desktop.messages().first().caption, QStringLiteral("提示"));
+    QTest::keyClick(fixture.window.get(), Qt::Key_F8);
+    QCOMPARE(fixture.window->text(IDC_STATUS_LIST), QStringLiteral("请检查烧录器是否连接！"));
+}
+
+QTEST_MAIN(TestProgramFile)
+#include "tst_program_file.moc"

@@ -1,0 +1,1 @@
+add_qt_test(tst_record_readers SOURCES tst_record_readers.cpp LIBS chip)
