@@ -4,6 +4,7 @@
 #include "HexPages.h"
 #include "ToolbarIcons.h"
 
+#include "link/ProgrammerLink.h"
 #include "platform/UiThread.h"
 #include "platform/WidgetAccess.h"
 
@@ -28,7 +29,8 @@ constexpr int kMarqueeStep = 5;
 
 }  // namespace
 
-CbenchhostDlg::CbenchhostDlg(QWidget* parent) : TemplateDialog(MainWindowTemplate(), parent)
+CbenchhostDlg::CbenchhostDlg(DeviceAccess access, QWidget* parent)
+    : TemplateDialog(MainWindowTemplate(), parent), m_deviceAccess(std::move(access))
 {
     setWindowIcon(ApplicationIcon());
     clientArea()->installEventFilter(this);
@@ -194,6 +196,14 @@ void CbenchhostDlg::setProgress(int id, int position)
     platform::runOnUiThread(this, [&] { platform::setWidgetProgress(findControl(id), position); });
 }
 
+void CbenchhostDlg::setFont(int id, const QFont& font)
+{
+    platform::runOnUiThread(this, [&] {
+        if (QWidget* widget = findControl(id))
+            widget->setFont(font);
+    });
+}
+
 void CbenchhostDlg::appendStatusLine(const QString& line)
 {
     AppendStatusLine(line);
@@ -283,11 +293,9 @@ void CbenchhostDlg::keyPressEvent(QKeyEvent* event)
 
 void CbenchhostDlg::UpdateData(bool saveAndValidate)
 {
-    if (saveAndValidate) {
-        m_strDeviceState = text(IDC_DEVICE_STATE);
+    // The device state text of edit 1014 is written by the programmer link itself.
+    if (saveAndValidate)
         m_nChecksumMode = checkedRadio(IDC_MODE_PROGRAM);
-    } else {
-        setText(IDC_DEVICE_STATE, m_strDeviceState);
+    else
         checkRadio(IDC_MODE_PROGRAM, m_nChecksumMode);
-    }
 }

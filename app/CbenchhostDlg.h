@@ -1,11 +1,14 @@
 #pragma once
 
+#include "link/DeviceAccess.h"
 #include "platform/Controls.h"
 #include "platform/TemplateDialog.h"
 
 #include <QHash>
 #include <QRect>
 #include <QString>
+
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -15,13 +18,15 @@ class QTimer;
 class QToolBar;
 class COptionDlg;
 class CEepromDlg;
+class ProgrammerLink;
 
 // The main window: menu, toolbar, program listing, status list, checksum
 // panel, option and data pages, programmer information and status bar.
 class CbenchhostDlg : public platform::TemplateDialog, public platform::Controls {
     Q_OBJECT
 public:
-    explicit CbenchhostDlg(QWidget* parent = nullptr);
+    // Reaches programmers through `access`: USB, or the simulator when the settings say so.
+    explicit CbenchhostDlg(DeviceAccess access = CreateDeviceAccess(platform::settings()), QWidget* parent = nullptr);
     ~CbenchhostDlg() override;
 
     // Builds the working window; run once before it is first shown.
@@ -53,6 +58,7 @@ public:
     void setChecked(int id, bool checked) override;
     bool isChecked(int id) const override;
     void setProgress(int id, int position) override;
+    void setFont(int id, const QFont& font) override;
     void appendStatusLine(const QString& line) override;
     void enableToolbarCommand(int command, bool enabled) override;
     void enableMenuCommand(int command, bool enabled) override;
@@ -80,6 +86,7 @@ private:
     void LoadCatalogueIntoMcuList();
     void CreateFonts();
     void SearchProgrammer();
+    void OnProgrammerModelSelected();
     bool FindProgrammer();
     void ReadPageBack(bool optionPage);
     void CreateStatusBar();
@@ -130,8 +137,9 @@ private:
     QRect m_rcPrevClient;
     COptionDlg* m_pageOption = nullptr;
     CEepromDlg* m_pageData = nullptr;
+    DeviceAccess m_deviceAccess;  // handed to the link at initialisation
+    std::unique_ptr<ProgrammerLink> m_link;
 
-    QString m_strDeviceState;
     QString m_strFilePath;
     int m_nChecksumMode = 0;
 };

@@ -121,10 +121,8 @@ void CbenchhostDlg::OnSaveProject() {}
 void CbenchhostDlg::OnSwitchProjectModel() {}
 void CbenchhostDlg::OnOfflineSettings() {}
 void CbenchhostDlg::OnDownload() {}
-void CbenchhostDlg::OnQueryProgrammerStatus() {}
 void CbenchhostDlg::OnLaunchUpdater() {}
 void CbenchhostDlg::OnReadChip() {}
 void CbenchhostDlg::OnVersionInfo() {}
 void CbenchhostDlg::OnDeleteProgram() {}
-void CbenchhostDlg::OnBlankCheck() {}
 void CbenchhostDlg::OnCheckUpdate() {}

@@ -8,6 +8,8 @@
 
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/Crc.h"
+#include "link/ProgrammerLink.h"
+#include "platform/UiThread.h"
 #include "platform/Fonts.h"
 
 #include <QComboBox>
@@ -168,15 +170,13 @@ void CbenchhostDlg::CreateFonts()
     }
 }
 
-bool CbenchhostDlg::FindProgrammer()
-{
-    return false;
-}
-
+// Searches and checks the programmer, then follows its arrivals and removals.
 void CbenchhostDlg::SearchProgrammer()
 {
-    m_strDeviceState = QStringLiteral("设备未找到");
-    AppendStatusLine(QStringLiteral("设备未找到！"));
+    ProgrammerLink::Hooks hooks;
+    hooks.modelSelected = [this] { platform::runOnUiThread(this, [this] { OnProgrammerModelSelected(); }); };
+    m_link = std::make_unique<ProgrammerLink>(*this, std::move(m_deviceAccess), std::move(hooks));
+    m_link->StartupSearch();
 }
 
 void CbenchhostDlg::CreateStatusBar()

@@ -6,6 +6,9 @@
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipFactory.h"
 #include "chip/core/ChipSettings.h"
+#include "chip/core/LoadedDataType.h"
+#include "link/HidDevice.h"
+#include "link/ProgrammerLink.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"
 
@@ -42,8 +45,8 @@ void CbenchhostDlg::OnMcuSelChange()
 void CbenchhostDlg::ShowMcuSizes()
 {
     const QFont font = platform::makeFont(QStringLiteral("幼圆"), 15, 500);
-    control(IDC_PROGRAMMER_INFO)->setFont(font);
-    control(IDC_SIZE_LIST)->setFont(font);
+    setFont(IDC_PROGRAMMER_INFO, font);
+    setFont(IDC_SIZE_LIST, font);
     clearList(IDC_SIZE_LIST);
     addLine(IDC_SIZE_LIST, QStringLiteral("MCU 程序区大小：%1").arg(g_pChip->m_nRomSize));
     addLine(IDC_SIZE_LIST, QStringLiteral("MCU 选项区大小：%1").arg(g_pChip->m_nOptionSize));
@@ -61,6 +64,32 @@ void CbenchhostDlg::OnUpload()
 {
     platform::messageBox(QStringLiteral("不支持当前操作！"), QStringLiteral("提示"),
                          platform::MessageButtons::OkCancel);
+}
+
+bool CbenchhostDlg::FindProgrammer()
+{
+    // An open programmer is not opened again under a running transfer.
+    return g_HidDevice.isOpen() || FindProgrammerDevice(m_link->transport(), platform::settings().usbVendorId);
+}
+
+void CbenchhostDlg::OnQueryProgrammerStatus()
+{
+    m_link->OnQueryProgrammerStatus();
+}
+
+void CbenchhostDlg::OnBlankCheck()
+{
+    m_link->OnBlankCheck();
+}
+
+// The status query selected the model stored in the programmer.
+void CbenchhostDlg::OnProgrammerModelSelected()
+{
+    RecordLoadedDataType();
+    g_strSelectedModel = text(IDC_MCU_LIST);
+    CreateChipForSelectedType(*this);
+    if (g_pChip)
+        ShowMcuSizes();
 }
 
 void CbenchhostDlg::OnCheckModelList()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 namespace platform {
@@ -23,6 +24,7 @@ public:
     virtual void setChecked(int id, bool checked) = 0;
     virtual bool isChecked(int id) const = 0;
     virtual void setProgress(int id, int position) = 0;
+    virtual void setFont(int id, const QFont& font) = 0;
 
     virtual void appendStatusLine(const QString& line) = 0;
     virtual void enableToolbarCommand(int command, bool enabled) = 0;

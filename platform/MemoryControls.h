@@ -18,6 +18,7 @@ public:
         bool checked = false;
         int progress = 0;
         int selected = -1;
+        QFont font;
     };
 
     void setText(int id, const QString& text) override { m_state[id].text = text; }
@@ -32,6 +33,7 @@ public:
     void setChecked(int id, bool checked) override { m_state[id].checked = checked; }
     bool isChecked(int id) const override { return m_state.value(id).checked; }
     void setProgress(int id, int position) override { m_state[id].progress = position; }
+    void setFont(int id, const QFont& font) override { m_state[id].font = font; }
 
     void appendStatusLine(const QString& line) override { m_statusLines.append(line); }
     void enableToolbarCommand(int command, bool enabled) override { m_toolbar[command] = enabled; }

@@ -2,7 +2,14 @@
 
 #include "app/CbenchhostDlg.h"
 #include "chip/catalogue/McuTypeCatalog.h"
+#include "chip/core/BaseChip.h"
 #include "chip/core/WorkbenchState.h"
+#include "link/DeviceAccess.h"
+#include "link/HidDevice.h"
+#include "link/ProgrammerStatus.h"
+#include "platform/Settings.h"
+#include "sim/SimBus.h"
+#include "sim/SimProgrammer.h"
 #include "platform/ScriptedDesktop.h"
 
 #include <QDir>
@@ -12,26 +19,46 @@
 
 #include <memory>
 
+constexpr int kTestReadTimeoutMs = 150;
+
 // A main window started in a working directory of its own, holding the given
-// catalogue (the shipped one unless told otherwise), with scripted message boxes.
+// catalogue (the shipped one unless told otherwise), with scripted message
+// boxes, on a simulated bus that holds `programmer` when given.
 class MainWindowFixture {
 public:
-    explicit MainWindowFixture(const QString& catalogue = QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"))
+    explicit MainWindowFixture(const QString& catalogue = QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"),
+                               std::shared_ptr<sim::SimProgrammer> programmer = nullptr)
         : m_previousDirectory(QDir::currentPath())
     {
         if (!catalogue.isEmpty())
             QFile::copy(catalogue, m_directory.filePath(QStringLiteral("MCU_TYPEDATA.xml")));
         QDir::setCurrent(m_directory.path());
+        platform::Settings settings;
+        settings.hidReadTimeoutMs = kTestReadTimeoutMs;
+        platform::setSettings(settings);
         ResetMcuTypeCatalog();
         ResetWorkbenchState();
-        window = std::make_unique<CbenchhostDlg>();
+        SetProgrammerStatus({});
+        g_pChip.reset();
+        DeviceAccess access = CreateSimulatedAccess(programmer);
+        bus = access.simulatedBus;
+        window = std::make_unique<CbenchhostDlg>(std::move(access));
         window->OnInitDialog();
     }
 
     ~MainWindowFixture()
     {
         window.reset();
+        g_pChip.reset();
+        g_HidDevice.close();
         QDir::setCurrent(m_previousDirectory);
+    }
+
+    // Lets queued device notifications arrive.
+    static void deliverNotifications()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
     }
 
     // Shows the window and makes it active, so its accelerators work.
@@ -45,6 +72,7 @@ public:
     QString directory() const { return m_directory.path(); }
 
     platform::ScriptedDesktop desktop;
+    std::shared_ptr<sim::SimBus> bus;
     std::unique_ptr<CbenchhostDlg> window;
 
 private:

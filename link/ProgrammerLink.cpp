@@ -1,0 +1,207 @@
+#include "ProgrammerLink.h"
+
+#include "Capability.h"
+#include "HidDevice.h"
+#include "LinkControls.h"
+#include "ProgrammerStatus.h"
+#include "ReportLayer.h"
+#include "StatusView.h"
+#include "TransferLock.h"
+
+#include "chip/catalogue/McuTypeCatalog.h"
+#include "chip/core/WorkbenchState.h"
+#include "platform/Controls.h"
+#include "platform/Desktop.h"
+
+namespace {
+
+constexpr std::uint32_t kFirmwareOfferMinimum = 2100000;
+
+std::uint16_t vendorId()
+{
+    return platform::settings().usbVendorId;
+}
+
+}  // namespace
+
+ProgrammerLink::ProgrammerLink(platform::Controls& controls, DeviceAccess access, Hooks hooks, QObject* parent)
+    : QObject(parent), m_controls(controls), m_access(std::move(access)), m_hooks(std::move(hooks))
+{
+    connect(m_access.notifier.get(), &platform::DeviceNotifier::arrived, this, &ProgrammerLink::OnDeviceArrival);
+    connect(m_access.notifier.get(), &platform::DeviceNotifier::removed, this, &ProgrammerLink::OnDeviceRemoval);
+}
+
+ProgrammerLink::~ProgrammerLink()
+{
+    g_HidDevice.close();
+}
+
+void ProgrammerLink::StartupSearch()
+{
+    m_notificationsActive = m_access.notifier->start(vendorId(), protocol::kProductId);
+    g_bDeviceAttached = FindProgrammerDevice(*m_access.transport, vendorId()) ? 1 : 0;
+    if (!g_bDeviceAttached) {
+        setDeviceState(QStringLiteral("设备未找到"));
+        m_controls.appendStatusLine(QStringLiteral("设备未找到！"));
+        return;
+    }
+    g_bDeviceOpen = 1;
+    announceConnection();
+    CheckProgrammerVersions(false, queryStatusWhenFree());
+}
+
+void ProgrammerLink::OnDeviceArrival(const QString& path)
+{
+    // A programmer whose open failed is tried again when it comes back.
+    if (g_bDeviceAttached && g_bDeviceOpen)
+        return;
+    // The handle of a programmer refused for its version is still open.
+    if (g_HidDevice.isOpen()) {
+        g_HidDevice.close();
+        g_bDeviceOpen = 0;
+    }
+    if (!IsProgrammerDevicePath(*m_access.transport, vendorId(), path))
+        return;
+    g_bDeviceAttached = 1;
+    if (!g_HidDevice.open(*m_access.transport, path)) {
+        setDeviceState(QStringLiteral("无法打开设备"));
+        m_controls.appendStatusLine(QStringLiteral("无法打开设备！"));
+        return;
+    }
+    g_bDeviceOpen = 1;
+    announceConnection();
+    CheckProgrammerVersions(true, queryStatusWhenFree());
+}
+
+void ProgrammerLink::OnDeviceRemoval(const QString& path)
+{
+    if (!g_bDeviceAttached || path.isEmpty() || path != g_HidDevice.path())
+        return;
+    if (g_bDeviceOpen) {
+        g_HidDevice.close();
+        g_bDeviceOpen = 0;
+    }
+    g_bDeviceAttached = 0;
+
+    m_controls.clearList(linkui::kProgrammerInfo);
+    setDeviceState(QStringLiteral("设备已拔出"));
+    m_controls.appendStatusLine(QStringLiteral("设备已拔出！"));
+    for (int command = ID_OPEN_FILE; command <= ID_DELETE_PROGRAM; ++command)
+        ToolbarEnableEntry(command) = 1;
+    SetDeviceCommandEntries(false);
+    ApplyToolbarEnableTable(m_controls);
+}
+
+bool ProgrammerLink::OnQueryProgrammerStatus()
+{
+    const TransferGuard transfer(TransferGuard::Mode::Command);
+    return transfer && queryStatus();
+}
+
+void ProgrammerLink::OnBlankCheck()
+{
+    const TransferGuard transfer(TransferGuard::Mode::Command);
+    if (transfer)
+        SendBlankCheck();
+}
+
+// The query after a connection waits, at most one read time-out, for a
+// transfer that is still ending.
+bool ProgrammerLink::queryStatusWhenFree()
+{
+    const TransferGuard transfer(TransferGuard::Mode::Wait, platform::settings().hidReadTimeoutMs);
+    return transfer && queryStatus();
+}
+
+bool ProgrammerLink::queryStatus()
+{
+    if (QueryStatusReport(g_StatusReply) != TransferResult::Success)
+        return false;
+    std::optional<DecodedStatus> decoded = DecodeStatusReply(
+        g_StatusReply, [](VersionText& text) { return QueryVersionText(text) == TransferResult::Success; });
+    if (!decoded)
+        return false;
+
+    ProgrammerStatus& status = decoded->record;
+    const int found = FindCatalogueModel(FixedText(status.m_szImageModel));
+    if (found >= 0)
+        FillImageTypeFromCatalogue(status, found);
+    SetProgrammerStatus(status);
+    g_bBootloaderMode = decoded->bootloaderMode;
+    if (!decoded->rollingCodeAllowed)
+        ToolbarEnableEntry(ID_ROLLING_CODE) = 0;
+    if (decoded->identity == ProgrammerIdentity::Current)
+        UpdateCapabilityMenus(m_controls, status.m_wImageFlags);
+
+    g_nFoundModelIndex = found;
+    if (found >= 0 && !g_bMcuSelected) {
+        m_controls.selectLine(linkui::kMcuList, found);
+        g_nMcuIndex = found;
+        g_bMcuSelected = true;
+        if (m_hooks.modelSelected)
+            m_hooks.modelSelected();
+    }
+    g_bStatusRefreshed = 1;
+    ShowProgrammerStatus(m_controls);
+    return true;
+}
+
+void ProgrammerLink::announceConnection()
+{
+    if (!m_notificationsActive) {
+        setDeviceState(QStringLiteral("注册设备未成功"));
+        m_controls.appendStatusLine(QStringLiteral("注册设备未成功！"));
+    }
+    setDeviceState(QStringLiteral("设备已连接"));
+    m_controls.appendStatusLine(QStringLiteral("设备已连接！"));
+}
+
+void ProgrammerLink::CheckProgrammerVersions(bool offerFirmware, bool statusRead)
+{
+    // Without a status of this connection there is nothing to judge; the
+    // device commands stay as they are.
+    if (!statusRead) {
+        m_controls.appendStatusLine(QStringLiteral("读取烧录器状态失败！"));
+        return;
+    }
+    const ProgrammerStatus status = CurrentProgrammerStatus();
+    if (status.m_nFirmwareVersion == 0) {
+        g_bDeviceAttached = 0;
+        m_controls.appendStatusLine(QStringLiteral("烧录器硬件版本过低！"));
+        platform::messageBox(QStringLiteral("烧录器硬件版本过低！"), QStringLiteral("错误！"));
+        return;
+    }
+    if (status.m_nFirmwareVersion == 1) {
+        m_controls.appendStatusLine(QStringLiteral("烧录器固件版本低，无法更新后续固件，请及时联系供应商更换！"));
+        platform::messageBox(QStringLiteral("烧录器固件版本低，无法更新后续固件，\r\n请及时联系供应商更换！"),
+                             QStringLiteral("提示！"));
+        return;
+    }
+    if (g_bBootloaderMode) {
+        m_controls.appendStatusLine(QStringLiteral("烧录器处于Bootloader模式！"));
+        SetDeviceCommandEntries(false);
+    } else {
+        SetDeviceCommandEntries(true);
+        UpdateCapabilityMenus(m_controls, status.m_wImageFlags);
+        if (offerFirmware)
+            offerFirmwareUpdate(status.m_nFirmwareVersion);
+    }
+    ApplyToolbarEnableTable(m_controls);
+}
+
+void ProgrammerLink::offerFirmwareUpdate(std::uint32_t firmwareVersion)
+{
+    if (firmwareVersion <= kFirmwareOfferMinimum || !m_hooks.localFirmwareVersion)
+        return;
+    if (m_hooks.localFirmwareVersion() <= firmwareVersion)
+        return;
+    const auto answer = platform::messageBox(QStringLiteral("检测到新版本固件，是否更新？"), QStringLiteral("提示"),
+                                             platform::MessageButtons::OkCancel);
+    if (answer == platform::MessageAnswer::Ok && m_hooks.showFirmwareDialog)
+        m_hooks.showFirmwareDialog();
+}
+
+void ProgrammerLink::setDeviceState(const QString& text)
+{
+    m_controls.setText(linkui::kDeviceState, text);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DeviceAccess.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+class Controls;
+}
+
+// The programmer connection of the main window: the start-up search, arrival
+// and removal, the version checks, the status command and the blank check.
+// Lives on the UI thread; writes the window only through `controls`.
+class ProgrammerLink : public QObject {
+    Q_OBJECT
+public:
+    // What the main window does for the link.
+    struct Hooks {
+        // A status query selected the programmer's stored model in the MCU list
+        // because no type was selected (g_nMcuIndex and g_bMcuSelected are
+        // set): record the data type, create the chip object, show its sizes.
+        // Runs on the thread of the query.
+        std::function<void()> modelSelected;
+        // Reads the firmware file of the current directory; its version
+        // number, 0 when there is none.
+        std::function<std::uint32_t()> localFirmwareVersion;
+        // Shows the firmware-update dialog modally.
+        std::function<void()> showFirmwareDialog;
+    };
+
+    ProgrammerLink(platform::Controls& controls, DeviceAccess access, Hooks hooks = {}, QObject* parent = nullptr);
+    ~ProgrammerLink() override;  // closes the device
+
+    // At start-up: searches and checks the programmer, then follows arrivals
+    // and removals.
+    void StartupSearch();
+    void OnDeviceArrival(const QString& path);
+    void OnDeviceRemoval(const QString& path);
+
+    // The status command, also run at the end of a download: queries,
+    // decodes and shows the status. False when the query failed, or when
+    // another transfer runs (after the busy box).
+    bool OnQueryProgrammerStatus();
+    // The blank-check command.
+    void OnBlankCheck();
+
+    platform::HidTransport& transport() { return *m_access.transport; }
+
+private:
+    bool queryStatusWhenFree();
+    bool queryStatus();
+    void announceConnection();
+    void CheckProgrammerVersions(bool offerFirmware, bool statusRead);
+    void offerFirmwareUpdate(std::uint32_t firmwareVersion);
+    void setDeviceState(const QString& text);
+
+    platform::Controls& m_controls;
+    DeviceAccess m_access;
+    Hooks m_hooks;
+    bool m_notificationsActive = false;
+};

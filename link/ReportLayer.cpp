@@ -1,0 +1,97 @@
+#include "ReportLayer.h"
+
+#include "HidDevice.h"
+#include "Protocol.h"
+
+#include "platform/Settings.h"
+
+#include <algorithm>
+
+ReportBuffer g_OutReport{};
+ReportBuffer g_InReport{};
+ReportBuffer g_OptionOutReport{};
+ReportBuffer g_OptionInReport{};
+ReportBuffer g_DataOutReport{};
+ReportBuffer g_DataInReport{};
+ReportBuffer g_StatusReply{};
+
+namespace {
+
+bool writeReport(ReportBuffer& report)
+{
+    report[0] = 0;
+    return g_HidDevice.write(report.data());
+}
+
+void setRequest(std::uint8_t commandClass, std::uint8_t code)
+{
+    g_OutReport.fill(0);
+    g_OutReport[1] = commandClass;
+    g_OutReport[2] = code;
+}
+
+bool replyIs(std::uint8_t commandClass, std::uint8_t code)
+{
+    return g_InReport[1] == protocol::replyClass(commandClass) && g_InReport[2] == code;
+}
+
+}  // namespace
+
+bool WriteReport()
+{
+    if (!g_HidDevice.isOpen())
+        return false;
+    g_HidDevice.flush();
+    return writeReport(g_OutReport);
+}
+
+bool ReadReport()
+{
+    return ReadReportInto(g_InReport);
+}
+
+bool WriteReportWithoutFlush(ReportBuffer& report)
+{
+    return writeReport(report);
+}
+
+bool ReadReportInto(ReportBuffer& report)
+{
+    report[0] = 0;
+    const int count = g_HidDevice.read(report.data() + 1, platform::settings().hidReadTimeoutMs);
+    return count == protocol::kReportDataLength;
+}
+
+TransferResult QueryStatusReport(ReportBuffer& destination)
+{
+    setRequest(protocol::kClassProgramming, protocol::kCodeStatus);
+    if (!WriteReport() || !ReadReport() || !replyIs(protocol::kClassProgramming, protocol::kCodeStatus))
+        return TransferResult::CommunicationFailure;
+
+    constexpr int n = protocol::kReportDataLength;
+    destination.fill(0);
+    std::copy_n(g_InReport.begin() + 1, n, destination.begin());
+    const int byteCount = g_InReport[protocol::kStatusByteCountOffset];
+    const int reports = std::clamp((byteCount + n - 1) / n, 1, protocol::kMaxStatusReports);
+    for (int i = 1; i < reports; ++i) {
+        if (!ReadReport())
+            return TransferResult::CommunicationFailure;
+        std::copy_n(g_InReport.begin() + 1, n, destination.begin() + i * n);
+    }
+    return TransferResult::Success;
+}
+
+TransferResult QueryVersionText(VersionText& destination)
+{
+    setRequest(protocol::kClassProgramming, protocol::kCodeVersionText);
+    if (!WriteReport() || !ReadReport() || !replyIs(protocol::kClassProgramming, protocol::kCodeVersionText))
+        return TransferResult::CommunicationFailure;
+    std::copy_n(g_InReport.begin() + protocol::kVersionTextOffset, destination.size(), destination.begin());
+    return TransferResult::Success;
+}
+
+void SendBlankCheck()
+{
+    setRequest(protocol::kClassTest, protocol::kCodeBlankCheck);
+    WriteReport();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace platform {
+
+// Settings of the program, read from "benchhost.ini" in the current
+// directory; a key that is missing or unreadable keeps its default.
+struct Settings {
+    // The programmer's USB vendor id (its product id is fixed). The default is
+    // the pid.codes vendor id, whose product 0x0001 is reserved for testing.
+    std::uint16_t usbVendorId = 0x1209;
+    // Talk to the built-in programmer simulator instead of USB.
+    bool useSimulator = false;
+    // How long a read waits for the programmer's answer.
+    int hidReadTimeoutMs = 2000;
+};
+
+QString settingsFilePath();
+// The settings in use; read from the file on first use.
+Settings settings();
+// Reads the file again.
+void reloadSettings();
+// Replaces the settings in use (tests).
+void setSettings(const Settings& replacement);
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace sim {
+
+class SimProgrammer;
+
+// Status, version text and blank check.
+void InstallStatusCommands(SimProgrammer& programmer);
+
+}  // namespace sim

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "link/Protocol.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace sim {
+
+// A report with the workbench's byte numbering: byte 0 the report ID,
+// bytes 1..64 the report.
+using WireReport = std::array<std::uint8_t, protocol::kReportLength>;
+
+struct CommandId {
+    std::uint8_t commandClass = 0;
+    std::uint8_t code = 0;
+    bool operator==(const CommandId&) const = default;
+};
+
+struct TraceEntry {
+    enum class Direction { ToDevice, ToHost };
+    Direction direction;
+    // To the device: the 65 bytes written. To the host: the bytes delivered,
+    // 64 unless the report was cut short.
+    QByteArray bytes;
+};
+
+enum class FaultKind {
+    NoReply,            // the request is taken, nothing answers
+    LateReply,          // the replies come delayMs after the request
+    WrongClass,         // the first reply's class byte is wrong
+    WrongCode,          // the first reply's code byte is wrong
+    WrongChecksum,      // the first reply's checksum field (bytes 4..5) is wrong
+    ShortReport,        // the first reply delivers only `length` bytes
+    MissingReports,     // only the first `length` replies are sent
+    RemovalInExchange,  // the programmer leaves the bus delayMs after the request
+};
+
+// One fault, used up by the next request it matches.
+struct Fault {
+    FaultKind kind = FaultKind::NoReply;
+    std::optional<CommandId> command;  // any request when empty
+    int delayMs = 0;
+    int length = 0;
+};
+
+}  // namespace sim

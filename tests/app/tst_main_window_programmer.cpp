@@ -1,0 +1,138 @@
+#include "MainWindowFixture.h"
+
+#include "app/CommandIds.h"
+
+#include <QAction>
+#include <QComboBox>
+
+namespace {
+
+const QStringList kNotices = {"*****************机台使用注意事项：****************",
+                              "请注意！！！一拖四烧录器工作方式为四工位同时进行！！！",
+                              "请注意！！！使用多工位机台时，请设置各个工位为同放同取",
+                              "请注意！！！一放一取易导致烧录出错"};
+
+std::shared_ptr<sim::SimProgrammer> Programmer(sim::SimIdentity identity = sim::SimIdentity::Current,
+                                               const QByteArray& storedModel = {})
+{
+    auto programmer = std::make_shared<sim::SimProgrammer>();
+    sim::SimState state = programmer->state();
+    state.identity = identity;
+    state.imageModel = storedModel;
+    programmer->setState(state);
+    return programmer;
+}
+
+QStringList StatusLines(CbenchhostDlg& window)
+{
+    QStringList lines;
+    for (int i = 0; i < window.lineCount(IDC_STATUS_LIST); ++i) {
+        window.selectLine(IDC_STATUS_LIST, i);
+        lines << window.text(IDC_STATUS_LIST);
+    }
+    return lines;
+}
+
+void VerifyDeviceCommands(CbenchhostDlg& window, bool enabled)
+{
+    for (int command : {ID_DOWNLOAD, ID_UPLOAD, ID_READ_CHIP, ID_DELETE_PROGRAM})
+        QCOMPARE(window.toolbarAction(command)->isEnabled(), enabled);
+}
+
+}  // namespace
+
+class TestMainWindowProgrammer : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithProgrammer();
+    void startsWithProgrammerInBootloader();
+    void followsRemovalAndReturn();
+    void selectsModelStoredInProgrammer();
+    void keepsSelectedModel();
+    void statusAndModelCheckCommands();
+};
+
+void TestMainWindowProgrammer::startsWithProgrammer()
+{
+    MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), Programmer());
+    CbenchhostDlg& window = *fixture.window;
+    QCOMPARE(StatusLines(window), QStringList{"设备已连接！"} + kNotices);
+    QCOMPARE(window.text(IDC_DEVICE_STATE), QStringLiteral("设备已连接"));
+    QCOMPARE(g_bDeviceAttached.load(), 1);
+    VerifyDeviceCommands(window, true);
+    QVERIFY(window.lineCount(IDC_PROGRAMMER_INFO) > 0);
+    QVERIFY(fixture.desktop.messages().isEmpty());
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    window.grab().save(QStringLiteral(SCREENSHOT_DIR "/main_window_programmer.png"));
+}
+
+void TestMainWindowProgrammer::startsWithProgrammerInBootloader()
+{
+    MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), Programmer(sim::SimIdentity::Bootloader));
+    CbenchhostDlg& window = *fixture.window;
+    QCOMPARE(StatusLines(window), QStringList({"设备已连接！", "烧录器处于Bootloader模式！"}) + kNotices);
+    VerifyDeviceCommands(window, false);
+}
+
+void TestMainWindowProgrammer::followsRemovalAndReturn()
+{
+    const auto programmer = Programmer();
+    MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), programmer);
+    CbenchhostDlg& window = *fixture.window;
+    fixture.bus->detach(programmer);
+    fixture.deliverNotifications();
+    QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("设备已拔出！"));
+    QCOMPARE(window.text(IDC_DEVICE_STATE), QStringLiteral("设备已拔出"));
+    QCOMPARE(g_bDeviceAttached.load(), 0);
+    VerifyDeviceCommands(window, false);
+
+    fixture.bus->attach(programmer);
+    fixture.deliverNotifications();
+    QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("设备已连接！"));
+    QCOMPARE(g_bDeviceAttached.load(), 1);
+    VerifyDeviceCommands(window, true);
+    QVERIFY(window.control(IDC_MCU_LIST)->isEnabled());
+}
+
+void TestMainWindowProgrammer::selectsModelStoredInProgrammer()
+{
+    MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"),
+                              Programmer(sim::SimIdentity::Current, "VQ21503"));
+    CbenchhostDlg& window = *fixture.window;
+    QCOMPARE(window.text(IDC_MCU_LIST), QStringLiteral("VQ21503"));
+    QVERIFY(g_bMcuSelected);
+    QVERIFY(g_pChip);
+    QCOMPARE(g_pChip->m_strModel, QStringLiteral("VQ21503"));
+    QCOMPARE(window.lineCount(IDC_SIZE_LIST), 3);
+    QVERIFY(window.isChecked(IDC_MODE_ALL));
+}
+
+void TestMainWindowProgrammer::keepsSelectedModel()
+{
+    MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"),
+                              Programmer(sim::SimIdentity::Current, "VQ21503"));
+    CbenchhostDlg& window = *fixture.window;
+    auto* list = window.control<QComboBox>(IDC_MCU_LIST);
+    const int other = list->findText(QStringLiteral("VQ1302"));
+    list->setCurrentIndex(other);
+    emit list->activated(other);
+    window.OnCommand(ID_QUERY_STATUS);
+    QCOMPARE(window.text(IDC_MCU_LIST), QStringLiteral("VQ1302"));
+    QCOMPARE(g_pChip->m_strModel, QStringLiteral("VQ1302"));
+}
+
+void TestMainWindowProgrammer::statusAndModelCheckCommands()
+{
+    MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), Programmer());
+    CbenchhostDlg& window = *fixture.window;
+    fixture.showActive();
+    window.clearList(IDC_PROGRAMMER_INFO);
+    QTest::keyClick(&window, Qt::Key_F9);
+    QVERIFY(window.lineCount(IDC_PROGRAMMER_INFO) > 0);
+    QTest::keyClick(&window, Qt::Key_F8);
+    QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("请先选择芯片类型！"));
+    QVERIFY(fixture.desktop.messages().isEmpty());
+}
+
+QTEST_MAIN(TestMainWindowProgrammer)
+#include "tst_main_window_programmer.moc"

@@ -1,0 +1,101 @@
+#include "link/DeviceAccess.h"
+#include "platform/HidapiTransport.h"
+#include "platform/Settings.h"
+#include "platform/UdevDeviceNotifier.h"
+#include "sim/SimBus.h"
+#include "sim/SimNotifier.h"
+#include "sim/SimProgrammer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDeviceAccess : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_directory;
+    QString m_previousDirectory;
+
+    void writeSettings(const QByteArray& text)
+    {
+        QFile file(QDir(m_directory.path()).filePath(QStringLiteral("benchhost.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+private slots:
+    void init()
+    {
+        m_previousDirectory = QDir::currentPath();
+        QDir::setCurrent(m_directory.path());
+        QFile::remove(QStringLiteral("benchhost.ini"));
+    }
+
+    void cleanup() { QDir::setCurrent(m_previousDirectory); }
+
+    void settingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("vendorId");
+        QTest::addColumn<bool>("simulator");
+        QTest::addColumn<int>("timeout");
+        QTest::newRow("no file") << QByteArray() << 0x1209 << false << 2000;
+        QTest::newRow("hexadecimal vendor")
+            << QByteArray("[Programmer]\nUsbVendorId=0x1234\nSimulator=true\nReadTimeoutMs=500\n") << 0x1234 << true
+            << 500;
+        QTest::newRow("decimal vendor") << QByteArray("[Programmer]\nUsbVendorId=4660\nSimulator=1\n") << 0x1234
+                                        << true << 2000;
+        QTest::newRow("unreadable values")
+            << QByteArray("[Programmer]\nUsbVendorId=0x12345\nSimulator=false\nReadTimeoutMs=soon\n") << 0x1209
+            << false << 2000;
+        QTest::newRow("time-out out of range") << QByteArray("[Programmer]\nReadTimeoutMs=0\n") << 0x1209 << false
+                                               << 2000;
+    }
+
+    void settingsFile()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, vendorId);
+        QFETCH(bool, simulator);
+        QFETCH(int, timeout);
+        if (!text.isEmpty())
+            writeSettings(text);
+        platform::reloadSettings();
+        const platform::Settings settings = platform::settings();
+        QCOMPARE(int(settings.usbVendorId), vendorId);
+        QCOMPARE(settings.useSimulator, simulator);
+        QCOMPARE(settings.hidReadTimeoutMs, timeout);
+    }
+
+    void theSettingsChooseTheDevices()
+    {
+        platform::Settings settings;
+        settings.usbVendorId = 0x4321;
+        const DeviceAccess usb = CreateDeviceAccess(settings);
+        QVERIFY(dynamic_cast<platform::HidapiTransport*>(usb.transport.get()));
+        QVERIFY(dynamic_cast<platform::UdevDeviceNotifier*>(usb.notifier.get()));
+        QVERIFY(!usb.simulatedBus);
+
+        settings.useSimulator = true;
+        const DeviceAccess simulated = CreateDeviceAccess(settings);
+        QVERIFY(dynamic_cast<sim::SimNotifier*>(simulated.notifier.get()));
+        QVERIFY(simulated.simulatedProgrammer);
+        // The simulated programmer is attached from the start, with the vendor id of the settings.
+        QCOMPARE(simulated.transport->enumerate(0x4321, 0x0001).size(), 1);
+        QVERIFY(simulated.transport->open(simulated.transport->enumerate(0x4321, 0x0001).first()));
+    }
+
+    void usbWithoutProgrammer()
+    {
+        platform::HidapiTransport transport;
+        QVERIFY(!transport.open(QStringLiteral("/dev/no-such-hidraw")));
+        platform::UdevDeviceNotifier notifier;
+        const bool started = notifier.start(0x1209, 0x0001);
+        QCOMPARE(notifier.isActive(), started);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceAccess)
+#include "tst_device_access.moc"
