@@ -136,6 +136,7 @@ QWidget* TemplateDialog::createControl(const ControlSpec& spec)
     case ControlKind::PushButton: {
         auto* button = new QPushButton(spec.text, m_client);
         button->setAutoDefault(false);
+        button->setDefault(spec.styles & DefaultButton);
         connect(button, &QPushButton::clicked, this, [this, id] { emit controlClicked(id); });
         return button;
     }
@@ -180,7 +181,8 @@ QWidget* TemplateDialog::createControl(const ControlSpec& spec)
         const auto policy = (spec.styles & ScrollBars) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
         list->setHorizontalScrollBarPolicy(policy);
         list->setVerticalScrollBarPolicy(policy);
-        connect(list, &QListWidget::itemClicked, this, [this, id] { emit selectionChanged(id); });
+        // Fills run under a signal blocker, so this reports the user's mouse and keys only.
+        connect(list, &QListWidget::currentRowChanged, this, [this, id] { emit selectionChanged(id); });
         return list;
     }
     case ControlKind::ComboBox: {

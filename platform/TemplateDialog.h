@@ -28,6 +28,7 @@ enum ControlStyle : unsigned {
     Uppercase = 1u << 9,
     ScrollBars = 1u << 10,
     Sorted = 1u << 11,
+    DefaultButton = 1u << 12,  // the push button that Enter clicks
 };
 
 struct ControlSpec {
