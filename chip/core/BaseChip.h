@@ -124,6 +124,9 @@ public:
     virtual void ShowOptionChecksum(platform::Controls& window);
     virtual void ShowDataChecksum(platform::Controls& window);
     virtual void RefreshChecksums(platform::Controls& window, bool afterRead);
+    // Changes that images read back from a chip take before they are shown
+    // (hidden programs, stored checksums); run once, on the UI thread.
+    virtual void ApplyReadBackRules() {}
 
     const QString m_strModel;
     const int m_nClass;        // family code

@@ -2,6 +2,7 @@
 
 // Each family's rows, defined in its folder under chip/families.
 std::vector<ChipClassRow> C51ChipClassRows();
+std::vector<ChipClassRow> C51IspChipClassRows();
 
 const std::vector<ChipClassRow>& ChipClassTable()
 {
@@ -9,6 +10,7 @@ const std::vector<ChipClassRow>& ChipClassTable()
         std::vector<ChipClassRow> rows;
         for (auto* familyRows : {
                  &C51ChipClassRows,
+                 &C51IspChipClassRows,
              }) {
             std::vector<ChipClassRow> family = familyRows();
             rows.insert(rows.end(), std::make_move_iterator(family.begin()), std::make_move_iterator(family.end()));

@@ -91,7 +91,7 @@ private slots:
             QTest::addRow("51/%d", subtype) << 51 << subtype << "Chip_VQ1302" << 0x3E << 0x36;
 
         // Family 51 subtypes of the option-byte classes: no chip until their rows exist.
-        for (int subtype : {2, 3, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 99})
+        for (int subtype : {8, 9, 10, 11, 12, 13, 14, 15, 19, 21, 99})
             QTest::addRow("51/%d, not built yet", subtype) << 51 << subtype << "" << 0 << 0;
         // Families not built yet.
         for (int family : {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 100})
