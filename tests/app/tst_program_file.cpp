@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace {
 
@@ -92,6 +93,7 @@ private slots:
     void checksumPanelSwitchesViews();
     void busyStateRestoresEnableTable();
     void pagesWriteBackOnFocusLoss();
+    void optionPageTypingReachesOptionChecksum();
     void uploadAndModelCheckAnswer();
 };
 
@@ -385,6 +387,32 @@ void TestProgramFile::pagesWriteBackOnFocusLoss()
     window.control(IDC_MCU_LIST)->setFocus();
     QCOMPARE(g_pChip->DataImage()[0], std::uint8_t(0x12));
     QCOMPARE(window.text(IDC_DATA_CHECKSUM), ChecksumText(g_pChip->GetDataChecksum()));
+}
+
+void TestProgramFile::optionPageTypingReachesOptionChecksum()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("VQ1527"));
+    QVERIFY(window.isChecked(IDC_MODE_PROGRAM_OPTION));
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("app.hex"), kHexProgram.toLatin1()));
+    fixture.desktop.queueAnswer(platform::MessageAnswer::Cancel);
+    window.OnCommand(ID_OPEN_FILE);
+    QCOMPARE(fixture.desktop.messageTexts(), QStringList{"是否对选项进行设定？"});
+    const std::uint8_t byte31 = g_pChip->GetOptionBuffer()[31];
+    QCOMPARE(window.text(IDC_OPTION_CHECKSUM), ChecksumText(g_pChip->GetOptionBuffer()[30] + byte31));
+
+    fixture.showActive();
+    window.menuAction(ID_ALLOW_EDIT)->trigger();
+    auto* optionEdit = window.findChild<QPlainTextEdit*>(QStringLiteral("1275"));
+    optionEdit->setFocus();
+    QTextCursor cursor = optionEdit->textCursor();
+    cursor.setPosition(optionEdit->document()->findBlockByNumber(1).position() + 5 + 14 * 3);  // byte 30
+    optionEdit->setTextCursor(cursor);
+    QTest::keyClicks(optionEdit, QStringLiteral("5a"));
+    window.control(IDC_MCU_LIST)->setFocus();
+    QCOMPARE(g_pChip->GetOptionBuffer()[30], std::uint8_t(0x5A));
+    QCOMPARE(window.text(IDC_OPTION_CHECKSUM), ChecksumText(0x5A + byte31));
 }
 
 void TestProgramFile::uploadAndModelCheckAnswer()
