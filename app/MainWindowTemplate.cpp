@@ -6,9 +6,9 @@ namespace {
 
 using K = ControlKind;
 
-DialogSpec buildTemplate()
+DialogLayout buildTemplate()
 {
-    return DialogSpec{
+    return DialogLayout{
         QStringLiteral("FlashDeskV1"),
         QSize(551, 414),
         QStringLiteral("宋体"),
@@ -74,8 +74,8 @@ DialogSpec buildTemplate()
 
 }  // namespace
 
-const DialogSpec& MainWindowTemplate()
+const DialogLayout& MainWindowTemplate()
 {
-    static const DialogSpec spec = buildTemplate();
-    return spec;
+    static const DialogLayout layout = buildTemplate();
+    return layout;
 }

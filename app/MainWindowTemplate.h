@@ -3,4 +3,4 @@
 #include "platform/TemplateDialog.h"
 
 // The main window's controls, placed in dialog units.
-const platform::DialogSpec& MainWindowTemplate();
+const platform::DialogLayout& MainWindowTemplate();

@@ -59,21 +59,21 @@ QSize DialogBaseUnits::toPixels(const QSize& dlu) const
     return {mulDiv(dlu.width(), width, 4), mulDiv(dlu.height(), height, 8)};
 }
 
-TemplateDialog::TemplateDialog(const DialogSpec& spec, QWidget* parent)
+TemplateDialog::TemplateDialog(const DialogLayout& layout, QWidget* parent)
     : QDialog(parent), m_client(new QWidget(this)), m_layout(new QVBoxLayout(this))
 {
-    QFont font(resolveFontFace(spec.fontFace));
-    font.setPointSize(spec.fontPoints);
+    QFont font(resolveFontFace(layout.fontFace));
+    font.setPointSize(layout.fontPoints);
     setFont(font);
     m_units = DialogBaseUnits::of(font);
 
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addWidget(m_client);
-    m_client->setFixedSize(m_units.toPixels(spec.dlu));
-    setWindowTitle(spec.caption);
+    m_client->setFixedSize(m_units.toPixels(layout.dlu));
+    setWindowTitle(layout.caption);
 
-    for (const ControlSpec& row : spec.controls) {
+    for (const ControlRow& row : layout.controls) {
         QWidget* widget = createControl(row);
         widget->setObjectName(QString::number(row.id));
         QRect place = m_units.toPixels(row.dlu);
@@ -129,56 +129,56 @@ void TemplateDialog::checkRadio(int firstId, int index)
     group->setExclusive(true);
 }
 
-QWidget* TemplateDialog::createControl(const ControlSpec& spec)
+QWidget* TemplateDialog::createControl(const ControlRow& row)
 {
-    const int id = spec.id;
-    switch (spec.kind) {
+    const int id = row.id;
+    switch (row.kind) {
     case ControlKind::PushButton: {
-        auto* button = new QPushButton(spec.text, m_client);
+        auto* button = new QPushButton(row.text, m_client);
         button->setAutoDefault(false);
-        button->setDefault(spec.styles & DefaultButton);
+        button->setDefault(row.styles & DefaultButton);
         connect(button, &QPushButton::clicked, this, [this, id] { emit controlClicked(id); });
         return button;
     }
     case ControlKind::CheckBox: {
-        auto* box = new QCheckBox(spec.text, m_client);
+        auto* box = new QCheckBox(row.text, m_client);
         connect(box, &QCheckBox::clicked, this, [this, id] { emit controlClicked(id); });
         return box;
     }
     case ControlKind::RadioButton: {
-        auto* radio = new QRadioButton(spec.text, m_client);
-        if ((spec.styles & GroupStart) || !m_currentRadioGroup)
+        auto* radio = new QRadioButton(row.text, m_client);
+        if ((row.styles & GroupStart) || !m_currentRadioGroup)
             m_currentRadioGroup = new QButtonGroup(this);
         m_currentRadioGroup->addButton(radio);
         connect(radio, &QRadioButton::clicked, this, [this, id] { emit controlClicked(id); });
         return radio;
     }
     case ControlKind::GroupBox:
-        return new QGroupBox(spec.text, m_client);
+        return new QGroupBox(row.text, m_client);
     case ControlKind::Static: {
-        auto* label = new QLabel(spec.text, m_client);
-        label->setAlignment(textAlignment(spec.styles));
-        if (spec.styles & Notify)
+        auto* label = new QLabel(row.text, m_client);
+        label->setAlignment(textAlignment(row.styles));
+        if (row.styles & Notify)
             label->installEventFilter(this);
         return label;
     }
     case ControlKind::Edit: {
-        if (spec.styles & Multiline) {
-            auto* edit = new QPlainTextEdit(spec.text, m_client);
-            edit->setReadOnly(spec.styles & ReadOnly);
+        if (row.styles & Multiline) {
+            auto* edit = new QPlainTextEdit(row.text, m_client);
+            edit->setReadOnly(row.styles & ReadOnly);
             edit->setLineWrapMode(QPlainTextEdit::NoWrap);
             return edit;
         }
-        auto* edit = new QLineEdit(spec.text, m_client);
-        edit->setReadOnly(spec.styles & ReadOnly);
+        auto* edit = new QLineEdit(row.text, m_client);
+        edit->setReadOnly(row.styles & ReadOnly);
         return edit;
     }
     case ControlKind::ListBox: {
         auto* list = new QListWidget(m_client);
-        list->setSortingEnabled(spec.styles & Sorted);
-        if (spec.styles & NoSelection)
+        list->setSortingEnabled(row.styles & Sorted);
+        if (row.styles & NoSelection)
             list->setSelectionMode(QAbstractItemView::NoSelection);
-        const auto policy = (spec.styles & ScrollBars) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+        const auto policy = (row.styles & ScrollBars) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
         list->setHorizontalScrollBarPolicy(policy);
         list->setVerticalScrollBarPolicy(policy);
         // Fills run under a signal blocker, so this reports the user's mouse and keys only.

@@ -31,7 +31,7 @@ enum ControlStyle : unsigned {
     DefaultButton = 1u << 12,  // the push button that Enter clicks
 };
 
-struct ControlSpec {
+struct ControlRow {
     int id;
     ControlKind kind;
     QString text;
@@ -39,12 +39,12 @@ struct ControlSpec {
     unsigned styles = 0;
 };
 
-struct DialogSpec {
+struct DialogLayout {
     QString caption;
     QSize dlu;  // client size in dialog units
     QString fontFace;
     int fontPoints;
-    QList<ControlSpec> controls;
+    QList<ControlRow> controls;
 };
 
 // Dialog unit base of a font, as Windows computes it.
@@ -63,7 +63,7 @@ struct DialogBaseUnits {
 class TemplateDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TemplateDialog(const DialogSpec& spec, QWidget* parent = nullptr);
+    explicit TemplateDialog(const DialogLayout& layout, QWidget* parent = nullptr);
 
     QWidget* control(int id) const;
     template <class T>
@@ -89,7 +89,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* createControl(const ControlSpec& spec);
+    QWidget* createControl(const ControlRow& row);
 
     QWidget* m_client;
     QVBoxLayout* m_layout;

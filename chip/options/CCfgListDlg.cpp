@@ -20,9 +20,9 @@ namespace {
 
 using K = ControlKind;
 
-DialogSpec CfgListTemplate()
+DialogLayout CfgListTemplate()
 {
-    return DialogSpec{
+    return DialogLayout{
         QStringLiteral("选项配置"),
         QSize(285, 217),
         QStringLiteral("宋体"),

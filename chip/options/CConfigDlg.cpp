@@ -15,9 +15,9 @@ namespace {
 
 using K = ControlKind;
 
-DialogSpec ConfigTemplate()
+DialogLayout ConfigTemplate()
 {
-    DialogSpec spec{
+    DialogLayout layout{
         QStringLiteral("选项配置"),
         QSize(305, 149),
         QStringLiteral("宋体"),
@@ -34,10 +34,10 @@ DialogSpec ConfigTemplate()
         },
     };
     for (int id = 1375; id <= 1382; ++id)
-        spec.controls.append({id, K::CheckBox, "", {110 + 16 * (id - 1375), 67, 8, 10}, Hidden});
+        layout.controls.append({id, K::CheckBox, "", {110 + 16 * (id - 1375), 67, 8, 10}, Hidden});
     for (int id = 1383; id <= 1390; ++id)
-        spec.controls.append({id, K::Static, QString::number(1390 - id), {111 + 16 * (id - 1383), 59, 8, 8}, Hidden});
-    return spec;
+        layout.controls.append({id, K::Static, QString::number(1390 - id), {111 + 16 * (id - 1383), 59, 8, 8}, Hidden});
+    return layout;
 }
 
 bool ValidBit(int bit)

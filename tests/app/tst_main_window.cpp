@@ -201,10 +201,10 @@ void TestMainWindow::everyTemplateControlExists()
     const QList<int> hidden = {1000, 1001, 1004, 1006, 1011, 1013, 1014, 1015, 1016, 1017, 1018, 1020, 1031,
                                1032, 1033, 1036, 1037, 1038, 1039, 1040, 1041, 1208, 1280, 1281, 1282, 1283,
                                1284, 1285, 1286};
-    for (const platform::ControlSpec& spec : MainWindowTemplate().controls) {
-        QWidget* widget = fixture.window->findChild<QWidget*>(QString::number(spec.id));
-        QVERIFY2(widget, qPrintable(QString::number(spec.id)));
-        QCOMPARE(widget->isVisibleTo(fixture.window.get()), !hidden.contains(spec.id));
+    for (const platform::ControlRow& layout : MainWindowTemplate().controls) {
+        QWidget* widget = fixture.window->findChild<QWidget*>(QString::number(layout.id));
+        QVERIFY2(widget, qPrintable(QString::number(layout.id)));
+        QCOMPARE(widget->isVisibleTo(fixture.window.get()), !hidden.contains(layout.id));
     }
     QVERIFY(fixture.window->findChild<QWidget*>(QStringLiteral("1275")));
     QVERIFY(fixture.window->findChild<QWidget*>(QStringLiteral("1277")));

@@ -11,9 +11,9 @@ namespace {
 
 using K = ControlKind;
 
-DialogSpec IspDialogTemplate(const IspDialogLayout& layout)
+DialogLayout IspDialogTemplate(const IspDialogLayout& layout)
 {
-    QList<ControlSpec> controls{
+    QList<ControlRow> controls{
         {ispdlg::Title, K::Static, QStringLiteral("Options"), {8, 7, 196, 10}, AlignCentre},
         {ispdlg::OptionWordsLabel, K::Static, QStringLiteral("Option Words"), {8, 22, 52, 8}},
         {ispdlg::OptionText, K::Static, QString(), {62, 22, 70, 8}},
