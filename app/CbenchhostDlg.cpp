@@ -1,6 +1,7 @@
 #include "CbenchhostDlg.h"
 
-#include "CommandIds.h"
+#include "chip/core/WorkbenchState.h"
+#include "resources/ControlIds.h"
 #include "HexPages.h"
 #include "ToolbarIcons.h"
 

@@ -1,6 +1,6 @@
 #include "HexPages.h"
 
-#include "CommandIds.h"
+#include "resources/ControlIds.h"
 #include "HexPageText.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 // Command handlers of the main window.
 #include "CbenchhostDlg.h"
-#include "CommandIds.h"
+#include "chip/core/WorkbenchState.h"
+#include "resources/ControlIds.h"
 #include "HexPages.h"
 
 #include "HexPageText.h"

@@ -1,7 +1,8 @@
 // The main window's initialisation, in its order.
 #include "CbenchhostApp.h"
 #include "CbenchhostDlg.h"
-#include "CommandIds.h"
+#include "chip/core/WorkbenchState.h"
+#include "resources/ControlIds.h"
 #include "HexPages.h"
 #include "MainWindowMenus.h"
 #include "ToolbarIcons.h"

@@ -1,6 +1,6 @@
 #include "MainWindowMenus.h"
 
-#include "CommandIds.h"
+#include "resources/ControlIds.h"
 
 #include <QHash>
 

@@ -1,6 +1,7 @@
 // Opening a program file for the selected chip.
 #include "CbenchhostDlg.h"
-#include "CommandIds.h"
+#include "chip/core/WorkbenchState.h"
+#include "resources/ControlIds.h"
 
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/BaseChip.h"

@@ -1,6 +1,7 @@
 // Choosing the chip model.
 #include "CbenchhostDlg.h"
-#include "CommandIds.h"
+#include "chip/core/WorkbenchState.h"
+#include "resources/ControlIds.h"
 
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/BaseChip.h"

@@ -1,6 +1,6 @@
 #include "ToolbarIcons.h"
 
-#include "CommandIds.h"
+#include "resources/ControlIds.h"
 
 #include <QApplication>
 #include <QHash>

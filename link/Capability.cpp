@@ -1,6 +1,6 @@
 #include "Capability.h"
 
-#include "LinkControls.h"
+#include "resources/ControlIds.h"
 #include "ProgrammerStatus.h"
 
 #include "chip/core/WorkbenchState.h"
@@ -10,11 +10,11 @@ void UpdateCapabilityMenus(platform::Controls& controls, std::uint16_t imageFlag
 {
     const bool readOut = (imageFlags & kImageFlagReadOutAllowed) != 0;
     ToolbarEnableEntry(ID_READ_CHIP) = readOut ? 1 : 0;
-    controls.enableMenuCommand(linkui::kMenuReadChip, readOut);
+    controls.enableMenuCommand(ID_READ_CHIP, readOut);
 
     const bool upload = (imageFlags & kImageFlagUploadAllowed) != 0;
     ToolbarEnableEntry(ID_UPLOAD) = upload ? 1 : 0;
-    controls.enableMenuCommand(linkui::kMenuUploadData, upload);
+    controls.enableMenuCommand(ID_UPLOAD_DATA, upload);
 }
 
 void SetDeviceCommandEntries(bool enabled)
@@ -27,5 +27,5 @@ void ApplyToolbarEnableTable(platform::Controls& controls)
 {
     for (int command = ID_OPEN_FILE; command <= ID_DELETE_PROGRAM; ++command)
         controls.enableToolbarCommand(command, ToolbarEnableEntry(command) != 0);
-    controls.setEnabled(linkui::kMcuList, true);
+    controls.setEnabled(IDC_MCU_LIST, true);
 }

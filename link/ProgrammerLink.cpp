@@ -2,7 +2,7 @@
 
 #include "Capability.h"
 #include "HidDevice.h"
-#include "LinkControls.h"
+#include "resources/ControlIds.h"
 #include "ProgrammerStatus.h"
 #include "ReportLayer.h"
 #include "StatusView.h"
@@ -83,7 +83,7 @@ void ProgrammerLink::OnDeviceRemoval(const QString& path)
     }
     g_bDeviceAttached = 0;
 
-    m_controls.clearList(linkui::kProgrammerInfo);
+    m_controls.clearList(IDC_PROGRAMMER_INFO);
     setDeviceState(QStringLiteral("设备已拔出"));
     m_controls.appendStatusLine(QStringLiteral("设备已拔出！"));
     for (int command = ID_OPEN_FILE; command <= ID_DELETE_PROGRAM; ++command)
@@ -135,7 +135,7 @@ bool ProgrammerLink::queryStatus()
 
     g_nFoundModelIndex = found;
     if (found >= 0 && !g_bMcuSelected) {
-        m_controls.selectLine(linkui::kMcuList, found);
+        m_controls.selectLine(IDC_MCU_LIST, found);
         g_nMcuIndex = found;
         g_bMcuSelected = true;
         if (m_hooks.modelSelected)
@@ -203,5 +203,5 @@ void ProgrammerLink::offerFirmwareUpdate(std::uint32_t firmwareVersion)
 
 void ProgrammerLink::setDeviceState(const QString& text)
 {
-    m_controls.setText(linkui::kDeviceState, text);
+    m_controls.setText(IDC_DEVICE_STATE, text);
 }

@@ -1,6 +1,6 @@
 #include "Progress.h"
 
-#include "LinkControls.h"
+#include "resources/ControlIds.h"
 
 #include "platform/Controls.h"
 
@@ -8,8 +8,8 @@
 
 void ProgressBegin(platform::Controls& controls)
 {
-    controls.setVisible(linkui::kProgressBar, true);
-    controls.setText(linkui::kProgressPercent, QString());
+    controls.setVisible(IDC_PROGRESS, true);
+    controls.setText(IDC_PERCENT, QString());
 }
 
 void ProgressStep(platform::Controls& controls, int index, int count)
@@ -18,11 +18,11 @@ void ProgressStep(platform::Controls& controls, int index, int count)
         return;
     // The bar's range is 0..count-1: its last report fills it.
     const int position = count > 1 ? int(qint64(index) * 100 / (count - 1)) : 100;
-    controls.setProgress(linkui::kProgressBar, position);
-    controls.setText(linkui::kProgressPercent, QString::number(qint64(index) * 100 / count));
+    controls.setProgress(IDC_PROGRESS, position);
+    controls.setText(IDC_PERCENT, QString::number(qint64(index) * 100 / count));
 }
 
 void ProgressFinish(platform::Controls& controls)
 {
-    controls.setText(linkui::kProgressPercent, QStringLiteral("100"));
+    controls.setText(IDC_PERCENT, QStringLiteral("100"));
 }

@@ -1,6 +1,6 @@
 #include "StatusView.h"
 
-#include "LinkControls.h"
+#include "resources/ControlIds.h"
 
 #include "chip/core/WorkbenchState.h"
 #include "platform/Controls.h"
@@ -58,9 +58,9 @@ QStringList ProgrammerStatusLines(const ProgrammerStatus& status, bool bootloade
 
 void ShowProgrammerStatus(platform::Controls& controls)
 {
-    controls.setFont(linkui::kProgrammerInfo, platform::makeFont(QStringLiteral("幼圆"), 15, 500));
-    controls.clearList(linkui::kProgrammerInfo);
+    controls.setFont(IDC_PROGRAMMER_INFO, platform::makeFont(QStringLiteral("幼圆"), 15, 500));
+    controls.clearList(IDC_PROGRAMMER_INFO);
     const QStringList lines = ProgrammerStatusLines(CurrentProgrammerStatus(), g_bBootloaderMode);
     for (const QString& line : lines)
-        controls.addLine(linkui::kProgrammerInfo, line);
+        controls.addLine(IDC_PROGRAMMER_INFO, line);
 }

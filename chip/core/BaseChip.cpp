@@ -67,7 +67,7 @@ QString HexLines(std::size_t units, std::size_t perLine, Label label, Unit unit)
 int ChecksumMode(const platform::Controls& window)
 {
     for (int mode = 0; mode < 3; ++mode) {
-        if (window.isChecked(chipui::ModeProgram + mode))
+        if (window.isChecked(IDC_MODE_PROGRAM + mode))
             return mode;
     }
     return -1;
@@ -149,8 +149,8 @@ std::span<const std::uint8_t> BaseChip::DataImage() const
 
 void BaseChip::ClearChecksumFields(platform::Controls& window)
 {
-    for (int id : {chipui::ProgramChecksum, chipui::OptionChecksum, chipui::TotalChecksum, chipui::CheckCode,
-                   chipui::DataChecksum, chipui::ModeChecksum, chipui::ModeCheckCode})
+    for (int id : {IDC_PROGRAM_CHECKSUM, IDC_OPTION_CHECKSUM, IDC_TOTAL_CHECKSUM, IDC_CHECK_CODE,
+                   IDC_DATA_CHECKSUM, IDC_MODE_CHECKSUM, IDC_MODE_CHECK_CODE})
         window.setText(id, QString());
 }
 
@@ -250,7 +250,7 @@ std::uint32_t BaseChip::GetImageCrc32()
 
 void BaseChip::ShowProgram(platform::Controls& window, bool)
 {
-    window.clearList(chipui::ProgramList);
+    window.clearList(IDC_PROGRAM_LIST);
     const std::span<const std::uint8_t> image = ProgramImage();
     const bool byteWide = m_nInsWidth == 8;
     const std::size_t held = byteWide ? image.size() : image.size() / 2;
@@ -266,7 +266,7 @@ void BaseChip::ShowProgram(platform::Controls& window, bool)
                 line += QString::asprintf("%04X ", WordAt(image, i));
             }
         }
-        window.addLine(chipui::ProgramList, line);
+        window.addLine(IDC_PROGRAM_LIST, line);
     }
 }
 
@@ -280,7 +280,7 @@ void BaseChip::ShowOption(platform::Controls& window)
     const QString text = byteWide
         ? HexLines(units, 16, label, [&](std::size_t i) { return QString::asprintf("%02X ", image[i]); })
         : HexLines(units, 8, label, [&](std::size_t i) { return QString::asprintf("%04X ", WordAt(image, i)); });
-    window.setText(chipui::OptionText, text);
+    window.setText(IDC_OPTION_TEXT, text);
 }
 
 void BaseChip::ShowData(platform::Controls& window)
@@ -292,24 +292,24 @@ void BaseChip::ShowData(platform::Controls& window)
     };
     const QString text =
         HexLines(image.size(), 16, label, [&](std::size_t i) { return QString::asprintf("%02X ", image[i]); });
-    window.setText(chipui::DataText, text);
+    window.setText(IDC_DATA_TEXT, text);
 }
 
 void BaseChip::ShowProgramChecksum(platform::Controls& window, bool)
 {
-    window.setText(chipui::ProgramChecksum, ChecksumText(GetProgramChecksum()));
+    window.setText(IDC_PROGRAM_CHECKSUM, ChecksumText(GetProgramChecksum()));
 }
 
 void BaseChip::ShowOptionChecksum(platform::Controls& window)
 {
     if (m_nOptionSize != 0)
-        window.setText(chipui::OptionChecksum, ChecksumText(GetOptionChecksum()));
+        window.setText(IDC_OPTION_CHECKSUM, ChecksumText(GetOptionChecksum()));
 }
 
 void BaseChip::ShowDataChecksum(platform::Controls& window)
 {
     if (m_nEepromSize != 0)
-        window.setText(chipui::DataChecksum, ChecksumText(GetDataChecksum()));
+        window.setText(IDC_DATA_CHECKSUM, ChecksumText(GetDataChecksum()));
 }
 
 void BaseChip::RefreshChecksums(platform::Controls& window, bool afterRead)
@@ -326,8 +326,8 @@ void BaseChip::RefreshChecksums(platform::Controls& window, bool afterRead)
     } else if (mode == 2) {
         checksum = ChecksumText(Low16(GetDataChecksum()) + Low16(GetOptionChecksum()) + Low16(GetProgramChecksum()));
     }
-    window.setText(chipui::ModeChecksum, checksum);
-    window.setText(chipui::ModeCheckCode, checkCode);
+    window.setText(IDC_MODE_CHECKSUM, checksum);
+    window.setText(IDC_MODE_CHECK_CODE, checkCode);
 
     ShowProgramChecksum(window, afterRead);
     ShowOptionChecksum(window);

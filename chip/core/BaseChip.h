@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ControlIds.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -35,26 +37,6 @@ inline constexpr LoadResult LoadWantsDataFile = -2;     // loaded; an EEPROM dat
 inline constexpr LoadResult LoadNeedsConversion = -3;   // the file must be converted first
 inline constexpr LoadResult LoadListingError = -4;      // the listing could not be parsed
 inline constexpr LoadResult LoadOpenError = -5;         // unreadable file or a type the chip does not read
-
-// Main-window controls that chips write.
-namespace chipui {
-inline constexpr int ProgramList = 1002;
-inline constexpr int StatusList = 1003;
-inline constexpr int ProgramChecksum = 1008;
-inline constexpr int OptionChecksumLabel = 1023;
-inline constexpr int OptionChecksum = 1024;
-inline constexpr int CheckCodeLabel = 1028;
-inline constexpr int CheckCode = 1029;
-inline constexpr int TotalChecksumLabel = 1034;
-inline constexpr int TotalChecksum = 1035;
-inline constexpr int OptionWordList = 1038;
-inline constexpr int OptionText = 1275;
-inline constexpr int DataText = 1277;
-inline constexpr int DataChecksum = 1278;
-inline constexpr int ModeChecksum = 1280;
-inline constexpr int ModeCheckCode = 1281;
-inline constexpr int ModeProgram = 1284;  // radios 1284..1286: checksum modes 0..2
-}  // namespace chipui
 
 // Checksum mode of the main window: index of the first checked radio of
 // 1284, 1285, 1286 (program; program and option; all three), -1 when none.

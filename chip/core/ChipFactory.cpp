@@ -7,9 +7,9 @@
 
 void ResetChecksumLabels(platform::Controls& window)
 {
-    window.setText(chipui::TotalChecksumLabel, QStringLiteral("校验和"));
-    window.setText(chipui::CheckCodeLabel, QStringLiteral("校验码"));
-    window.setText(chipui::OptionChecksumLabel, QStringLiteral("选项区"));
+    window.setText(IDC_TOTAL_CHECKSUM_LABEL, QStringLiteral("校验和"));
+    window.setText(IDC_CHECK_CODE_LABEL, QStringLiteral("校验码"));
+    window.setText(IDC_OPTION_CHECKSUM_LABEL, QStringLiteral("选项区"));
     BaseChip::ClearChecksumFields(window);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ControlIds.h"
+
 #include <QString>
 
 #include <array>
@@ -16,20 +18,6 @@ extern std::atomic<int> g_bProtectedProject;   // a protected project is loaded
 extern std::atomic<int> g_nDownloadMode;       // 1 configure only, 0 with the user program
 extern std::atomic<int> g_bStatusRefreshed;    // a status query finished
 
-// Toolbar commands 32813..32823, in command order.
-enum ToolbarCommand {
-    ID_OPEN_FILE = 32813,
-    ID_OPEN_PROJECT = 32814,
-    ID_SAVE_PROJECT = 32815,
-    ID_OPTIONS = 32816,
-    ID_ROLLING_CODE = 32817,
-    ID_DOWNLOAD = 32818,
-    ID_UPLOAD = 32819,
-    ID_READ_CHIP = 32820,
-    ID_FIRMWARE_UPDATE = 32821,
-    ID_VERSION = 32822,
-    ID_DELETE_PROGRAM = 32823,
-};
 constexpr int kToolbarCommandCount = 11;
 
 // The enabled state each toolbar button gets whenever the table is applied.

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "app/CommandIds.h"
+#include "resources/ControlIds.h"
 
 #include <QAction>
 #include <QComboBox>

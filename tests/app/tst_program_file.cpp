@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "app/CommandIds.h"
+#include "resources/ControlIds.h"
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipSettings.h"
 

@@ -19,10 +19,10 @@ LoadResult ReadHexProgram(std::span<std::uint8_t> image, platform::Controls& win
     if (code == RecordFileUnreadable)
         return LoadOpenError;
     if (code != RecordEnd) {
-        window.addLine(chipui::StatusList, QStringLiteral("打开Hex文件失败："));
-        window.addLine(chipui::StatusList, QStringLiteral("打开Hex文件错误或Hex文件的长度超出了所选芯片的flash范围！"));
-        window.clearList(chipui::ProgramList);
-        window.clearList(chipui::OptionWordList);
+        window.addLine(IDC_STATUS_LIST, QStringLiteral("打开Hex文件失败："));
+        window.addLine(IDC_STATUS_LIST, QStringLiteral("打开Hex文件错误或Hex文件的长度超出了所选芯片的flash范围！"));
+        window.clearList(IDC_PROGRAM_LIST);
+        window.clearList(IDC_OPTION_WORD_LIST);
         return LoadWrongLength;
     }
     return LoadOk;

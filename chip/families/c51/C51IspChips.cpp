@@ -20,9 +20,9 @@ void ListBlankProgram(platform::Controls& window, int romWords, bool byteWide)
     QString units = unit.repeated(16);
     if (!byteWide)
         units.insert(8 * unit.size(), QStringLiteral("- "));
-    window.clearList(chipui::ProgramList);
+    window.clearList(IDC_PROGRAM_LIST);
     for (int k = 0; k < romWords / 16; ++k)
-        window.addLine(chipui::ProgramList, QString::asprintf("%04XH: ", unsigned(16 * k)) + units);
+        window.addLine(IDC_PROGRAM_LIST, QString::asprintf("%04XH: ", unsigned(16 * k)) + units);
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void Chip_VQ1527::ShowProgram(platform::Controls& window, bool afterRead)
 
 void Chip_VQ1527::ShowOptionChecksum(platform::Controls& window)
 {
-    window.setText(chipui::OptionChecksum, ChecksumText(GetOptionChecksum()));
+    window.setText(IDC_OPTION_CHECKSUM, ChecksumText(GetOptionChecksum()));
 }
 
 void Chip_VQ1527::ApplyReadBackRules()

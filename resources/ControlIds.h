@@ -1,9 +1,25 @@
 #pragma once
 
-#include "chip/core/WorkbenchState.h"
+// Identifiers of the main window's commands and controls, shared by the
+// window, the chips and the programmer link.
+
+// Toolbar commands 32813..32823, in command order.
+enum ToolbarCommand {
+    ID_OPEN_FILE = 32813,
+    ID_OPEN_PROJECT = 32814,
+    ID_SAVE_PROJECT = 32815,
+    ID_OPTIONS = 32816,
+    ID_ROLLING_CODE = 32817,
+    ID_DOWNLOAD = 32818,
+    ID_UPLOAD = 32819,
+    ID_READ_CHIP = 32820,
+    ID_FIRMWARE_UPDATE = 32821,
+    ID_VERSION = 32822,
+    ID_DELETE_PROGRAM = 32823,
+};
 
 // Menu, accelerator and button commands of the main window besides the
-// toolbar's (see ToolbarCommand).
+// toolbar's.
 enum MainWindowCommand {
     ID_CHECK_MODEL_LIST = 32775,
     ID_QUERY_STATUS = 32781,
