@@ -5,6 +5,8 @@
 #include "platform/MemoryControls.h"
 #include "platform/ScriptedDesktop.h"
 
+#include "tests/support/CatalogueRow.h"
+
 #include <QtTest>
 
 #include <algorithm>
@@ -25,15 +27,7 @@ ChipMaker Maker()
 // A byte-wide 8051 row: 64 program bytes, 4 option bytes, 16 data bytes.
 void SelectRow(int rom = 64, int option = 4, int eeprom = 16)
 {
-    ResetMcuTypeCatalog();
-    g_McuTypeCatalog.setText(MCU_Model, 0, QStringLiteral("TEST51"));
-    g_McuTypeCatalog.setText(MCU_Class, 0, QStringLiteral("51"));
-    g_McuTypeCatalog.setText(MCU_SubClass, 0, QStringLiteral("1"));
-    g_McuTypeCatalog.setText(MCU_InsWidth, 0, QStringLiteral("8"));
-    g_McuTypeCatalog.setText(ROM_Size, 0, QString::number(rom));
-    g_McuTypeCatalog.setText(Option_Size, 0, QString::number(option));
-    g_McuTypeCatalog.setText(EEPROM_Size, 0, QString::number(eeprom));
-    g_nMcuIndex = 0;
+    SelectCatalogueRow({.model = QStringLiteral("TEST51"), .rom = rom, .option = option, .eeprom = eeprom});
 }
 
 void FillAll(BaseChip& chip, std::uint8_t value)

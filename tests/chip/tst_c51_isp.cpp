@@ -9,6 +9,8 @@
 #include "platform/MemoryControls.h"
 #include "platform/ScriptedDesktop.h"
 
+#include "tests/support/CatalogueRow.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -27,15 +29,8 @@ constexpr int kRomBytes = 64;
 // A catalogue row of family 51: 64 program bytes, `option` option bytes, 16 data bytes.
 void SelectRow(int subtype, int option = 32)
 {
-    ResetMcuTypeCatalog();
-    g_McuTypeCatalog.setText(MCU_Model, 0, QStringLiteral("VQTEST"));
-    g_McuTypeCatalog.setText(MCU_Class, 0, QStringLiteral("51"));
-    g_McuTypeCatalog.setText(MCU_SubClass, 0, QString::number(subtype));
-    g_McuTypeCatalog.setText(MCU_InsWidth, 0, QStringLiteral("8"));
-    g_McuTypeCatalog.setText(ROM_Size, 0, QString::number(kRomBytes));
-    g_McuTypeCatalog.setText(Option_Size, 0, QString::number(option));
-    g_McuTypeCatalog.setText(EEPROM_Size, 0, QStringLiteral("16"));
-    g_nMcuIndex = 0;
+    SelectCatalogueRow({.model = QStringLiteral("VQTEST"), .subtype = subtype, .rom = kRomBytes, .option = option,
+                        .eeprom = 16});
     g_bMcuSelected = true;
 }
 

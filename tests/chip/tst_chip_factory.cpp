@@ -7,6 +7,8 @@
 #include "platform/MemoryControls.h"
 #include "platform/ScriptedDesktop.h"
 
+#include "tests/support/CatalogueRow.h"
+
 #include <QtTest>
 
 #include <map>
@@ -26,15 +28,8 @@ struct Row {
 
 void SelectRow(const Row& row)
 {
-    ResetMcuTypeCatalog();
-    g_McuTypeCatalog.setText(MCU_Model, 0, QStringLiteral("TESTMODEL"));
-    g_McuTypeCatalog.setText(MCU_Class, 0, QString::number(row.family));
-    g_McuTypeCatalog.setText(MCU_SubClass, 0, QString::number(row.subtype));
-    g_McuTypeCatalog.setText(MCU_InsWidth, 0, QString::number(row.width));
-    g_McuTypeCatalog.setText(ROM_Size, 0, QString::number(row.rom));
-    g_McuTypeCatalog.setText(Option_Size, 0, QString::number(row.option));
-    g_McuTypeCatalog.setText(EEPROM_Size, 0, QString::number(row.eeprom));
-    g_nMcuIndex = 0;
+    SelectCatalogueRow({.family = row.family, .subtype = row.subtype, .width = row.width, .rom = row.rom,
+                        .option = row.option, .eeprom = row.eeprom});
     g_bMcuSelected = true;
 }
 

@@ -4,6 +4,8 @@
 #include "chip/core/WorkbenchState.h"
 #include "platform/MemoryControls.h"
 
+#include "tests/support/CatalogueRow.h"
+
 #include <QtTest>
 
 #include <algorithm>
@@ -20,16 +22,8 @@ struct Row {
 
 void SelectRow(const Row& row)
 {
-    ResetMcuTypeCatalog();
-    g_McuTypeCatalog.setText(MCU_Model, 0, QStringLiteral("TESTMODEL"));
-    g_McuTypeCatalog.setText(MCU_Class, 0, QStringLiteral("51"));
-    g_McuTypeCatalog.setText(MCU_SubClass, 0, QStringLiteral("4"));
-    g_McuTypeCatalog.setText(MCU_ThirdClass, 0, QStringLiteral("3"));
-    g_McuTypeCatalog.setText(MCU_InsWidth, 0, QString::number(row.width));
-    g_McuTypeCatalog.setText(ROM_Size, 0, QString::number(row.rom));
-    g_McuTypeCatalog.setText(Option_Size, 0, QString::number(row.option));
-    g_McuTypeCatalog.setText(EEPROM_Size, 0, QString::number(row.eeprom));
-    g_nMcuIndex = 0;
+    SelectCatalogueRow({.subtype = 4, .thirdClass = 3, .width = row.width, .rom = row.rom, .option = row.option,
+                        .eeprom = row.eeprom});
 }
 
 // A concrete chip with check codes that tell which argument they got.

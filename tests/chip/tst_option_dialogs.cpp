@@ -6,6 +6,8 @@
 #include "chip/options/OptionCodec.h"
 #include "platform/MemoryControls.h"
 
+#include "tests/support/CatalogueRow.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,13 +42,7 @@ const OptionItem kFarItem[] = {{"Far", 1, 2, 150, 0x01, kEnable}};
 
 void SelectRow(int width, int rom, int option)
 {
-    ResetMcuTypeCatalog();
-    g_McuTypeCatalog.setText(MCU_Model, 0, QStringLiteral("VQ-TEST"));
-    g_McuTypeCatalog.setText(MCU_Class, 0, QStringLiteral("51"));
-    g_McuTypeCatalog.setText(MCU_InsWidth, 0, QString::number(width));
-    g_McuTypeCatalog.setText(ROM_Size, 0, QString::number(rom));
-    g_McuTypeCatalog.setText(Option_Size, 0, QString::number(option));
-    g_nMcuIndex = 0;
+    SelectCatalogueRow({.model = QStringLiteral("VQ-TEST"), .width = width, .rom = rom, .option = option});
 }
 
 // A chip edited through the item-table editor; it records the modes it is

@@ -3,6 +3,8 @@
 #include "chip/options/ItemTableOptions.h"
 #include "chip/options/OptionCodec.h"
 
+#include "tests/support/CatalogueRow.h"
+
 #include <QtTest>
 
 #include <vector>
@@ -43,12 +45,8 @@ struct ChoiceList {
 
 void SelectRow(int width, int rom, int option)
 {
-    ResetMcuTypeCatalog();
-    g_McuTypeCatalog.setText(MCU_Model, 0, QStringLiteral("VQ-TEST"));
-    g_McuTypeCatalog.setText(MCU_InsWidth, 0, QString::number(width));
-    g_McuTypeCatalog.setText(ROM_Size, 0, QString::number(rom));
-    g_McuTypeCatalog.setText(Option_Size, 0, QString::number(option));
-    g_nMcuIndex = 0;
+    SelectCatalogueRow({.model = QStringLiteral("VQ-TEST"), .family = 0, .subtype = 0, .width = width, .rom = rom,
+                        .option = option});
 }
 
 class PlainChip : public BaseChip {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "chip/catalogue/McuTypeCatalog.h"
+
+#include <QString>
+
+// A catalogue row for tests: SelectCatalogueRow makes it the only row and the selected one.
+struct CatalogueRow {
+    QString model = QStringLiteral("TESTMODEL");
+    int family = 51;
+    int subtype = 1;
+    int thirdClass = 0;
+    int width = 8;
+    int rom = 0;
+    int option = 0;
+    int eeprom = 0;
+};
+
+inline void SelectCatalogueRow(const CatalogueRow& row)
+{
+    ResetMcuTypeCatalog();
+    g_McuTypeCatalog.setText(MCU_Model, 0, row.model);
+    g_McuTypeCatalog.setText(MCU_Class, 0, QString::number(row.family));
+    g_McuTypeCatalog.setText(MCU_SubClass, 0, QString::number(row.subtype));
+    g_McuTypeCatalog.setText(MCU_ThirdClass, 0, QString::number(row.thirdClass));
+    g_McuTypeCatalog.setText(MCU_InsWidth, 0, QString::number(row.width));
+    g_McuTypeCatalog.setText(ROM_Size, 0, QString::number(row.rom));
+    g_McuTypeCatalog.setText(Option_Size, 0, QString::number(row.option));
+    g_McuTypeCatalog.setText(EEPROM_Size, 0, QString::number(row.eeprom));
+    g_nMcuTypeCount = 1;
+    g_nMcuIndex = 0;
+}
