@@ -169,8 +169,8 @@ private slots:
         clock.start();
         fixture().start();
         QVERIFY(clock.elapsed() < 2 * kTestReadTimeoutMs + 500);
-        fixture().deliverNotifications();
-        QCOMPARE(statusLines(), lines);
+        // The removal comes from the simulator's own thread: wait for its notice.
+        QTRY_COMPARE(statusLines(), lines);
         QVERIFY(fixture().desktop.messages().isEmpty());
         QVERIFY(!tableApplied() || kind == sim::FaultKind::RemovalInExchange);
         QCOMPARE(fixture().controls.lineCount(kProgrammerInfo), 0);
