@@ -14,6 +14,7 @@ namespace {
 // hidapi cannot interrupt a read, so long reads wait in slices and look at
 // the cancel flag between them.
 constexpr int kReadSliceMs = 50;
+constexpr int kMaxFlushedReports = 64;  // more than the input queue holds
 
 class HidapiHandle : public HidHandle {
 public:
@@ -44,8 +45,11 @@ public:
 
     void flush() override
     {
+        // Drains what is queued, but never follows a device that keeps sending.
         std::uint8_t discard[kHidInputReportLength];
-        while (!m_cancelled && hid_read_timeout(m_device, discard, sizeof discard, 0) > 0) {
+        for (int report = 0; report < kMaxFlushedReports && !m_cancelled; ++report) {
+            if (hid_read_timeout(m_device, discard, sizeof discard, 0) <= 0)
+                break;
         }
     }
 
