@@ -1,25 +1,25 @@
 #include "CbenchhostDlg.h"
 
-#include "chip/core/WorkbenchState.h"
-#include "resources/ControlIds.h"
 #include "HexPages.h"
+#include "MainWindowTemplate.h"
 #include "ToolbarIcons.h"
 
+#include "chip/core/WorkbenchState.h"
 #include "link/ProgrammerLink.h"
 #include "platform/UiThread.h"
 #include "platform/WidgetAccess.h"
+#include "resources/ControlIds.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
-
-#include "MainWindowTemplate.h"
 
 namespace {
 
@@ -34,6 +34,10 @@ CbenchhostDlg::CbenchhostDlg(DeviceAccess access, QWidget* parent)
     : TemplateDialog(MainWindowTemplate(), parent), m_deviceAccess(std::move(access))
 {
     setWindowIcon(ApplicationIcon());
+    // A fixed frame with a minimise box and no maximise box.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     clientArea()->installEventFilter(this);
     BuildCommandRoutes();
     connect(this, &TemplateDialog::controlClicked, this, &CbenchhostDlg::OnCommand);
@@ -49,7 +53,14 @@ CbenchhostDlg::CbenchhostDlg(DeviceAccess access, QWidget* parent)
     });
 }
 
-CbenchhostDlg::~CbenchhostDlg() = default;
+CbenchhostDlg::~CbenchhostDlg()
+{
+    // Closing takes the focus from the pages: no read-back into a window being destroyed.
+    if (m_pageOption)
+        m_pageOption->disconnect(this);
+    if (m_pageData)
+        m_pageData->disconnect(this);
+}
 
 int CbenchhostDlg::DoModal()
 {
@@ -247,13 +258,12 @@ void CbenchhostDlg::OnTimer()
 
 void CbenchhostDlg::OnSize(int cx, int cy)
 {
-    if (isMinimized())
-        return;
-    if (!m_rcPrevClient.isEmpty()) {
+    if (!isMinimized() && !m_rcPrevClient.isEmpty()) {
         for (int id = kFirstScaledControl; id <= kLastScaledControl; ++id)
             ResizeControls(cx, cy, id);
     }
-    m_rcPrevClient = QRect(0, 0, cx, cy);
+    if (!isMinimized())
+        m_rcPrevClient = QRect(0, 0, cx, cy);
     LayoutStatusBar(cx, cy);
 }
 

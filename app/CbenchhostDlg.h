@@ -82,7 +82,6 @@ private:
     void CreateMenu();
     void CreateAccelerators();
     void CreateToolbar();
-    void ApplyToolbarEnableTable();
     void LoadCatalogueIntoMcuList();
     void CreateFonts();
     void SearchProgrammer();

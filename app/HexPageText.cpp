@@ -19,11 +19,11 @@ bool readHex(QStringView digits, int& value)
 
 }  // namespace
 
-void ParseHexPageText(const QString& text, bool wordGroups, std::span<std::uint8_t> image)
+bool ParseHexPageText(const QString& text, bool wordGroups, std::span<std::uint8_t> image)
 {
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")));
     if (lines.isEmpty() || lines.first().isEmpty())
-        return;
+        return false;
     const auto store = [&image](std::size_t index, int value) {
         if (index < image.size())
             image[index] = std::uint8_t(value);
@@ -45,6 +45,7 @@ void ParseHexPageText(const QString& text, bool wordGroups, std::span<std::uint8
             }
         }
     }
+    return true;
 }
 
 CaretPlace FixCaret(const QStringList& lines, int line, int caret, int direction)

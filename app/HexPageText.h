@@ -10,8 +10,8 @@
 // between them: pairs are bytes; with `wordGroups`, groups of four digits are
 // 16-bit words stored low byte first. Line i fills the image from byte 16·i.
 // Incomplete or non-hexadecimal groups are skipped; nothing is written past
-// the image. A text whose first line is empty writes nothing.
-void ParseHexPageText(const QString& text, bool wordGroups, std::span<std::uint8_t> image);
+// the image. A text whose first line is empty writes nothing and gives false.
+bool ParseHexPageText(const QString& text, bool wordGroups, std::span<std::uint8_t> image);
 
 // Caret position, within a line of such a text, after a move in `direction`
 // (+1 right, -1 left) that ended at `caret`; lines are the page's lines and

@@ -34,6 +34,7 @@ HexPage::HexPage(int editId, QWidget* parent) : QWidget(parent), m_edit(new QPla
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setContextMenuPolicy(Qt::NoContextMenu);
     m_edit->setAcceptDrops(false);
+    m_edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     m_edit->installEventFilter(this);
     m_edit->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
@@ -107,6 +108,7 @@ bool HexPage::handleKey(QKeyEvent* event)
 void HexPage::typeDigit(QChar digit)
 {
     QTextCursor cursor = m_edit->textCursor();
+    cursor.clearSelection();  // a shift-arrow selection is not replaced, only the digit at the caret
     if (cursor.positionInBlock() >= cursor.block().length() - 1)
         return;
     cursor.deleteChar();

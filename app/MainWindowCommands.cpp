@@ -71,11 +71,10 @@ void CbenchhostDlg::ReadPageBack(bool optionPage)
         return;
     HexPage* page = optionPage ? static_cast<HexPage*>(m_pageOption) : m_pageData;
     const QString pageText = page->edit()->toPlainText();
-    if (optionPage)
-        ParseHexPageText(pageText, g_pChip->m_nInsWidth >= 9, g_pChip->GetOptionBuffer());
-    else
-        ParseHexPageText(pageText, false, g_pChip->DataImage());
-    g_pChip->RefreshChecksums(*this, false);
+    const bool read = optionPage ? ParseHexPageText(pageText, g_pChip->m_nInsWidth >= 9, g_pChip->GetOptionBuffer())
+                                 : ParseHexPageText(pageText, false, g_pChip->DataImage());
+    if (read)
+        g_pChip->RefreshChecksums(*this, false);
 }
 
 void CbenchhostDlg::OnCancelCommand()

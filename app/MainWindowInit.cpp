@@ -134,12 +134,6 @@ void CbenchhostDlg::CreateToolbar()
         m_toolbarActions.value(command)->setEnabled(false);
 }
 
-void CbenchhostDlg::ApplyToolbarEnableTable()
-{
-    for (int command = ID_OPEN_FILE; command <= ID_DELETE_PROGRAM; ++command)
-        enableToolbarCommand(command, ToolbarEnableEntry(command) & 0xFFFF);
-}
-
 void CbenchhostDlg::LoadCatalogueIntoMcuList()
 {
     LoadMcuTypeCatalog(GetWorkingDirectory());

@@ -1,6 +1,7 @@
 #include "Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHash>
 
 namespace platform {
@@ -31,13 +32,17 @@ QString resolveFontFace(const QString& face)
     return firstInstalled(fallbacks.value(face, {"DejaVu Sans", "WenQuanYi Micro Hei"}));
 }
 
-QFont makeFont(const QString& face, int pixelHeight, int weight, bool italic)
+QFont makeFont(const QString& face, int cellHeight, int weight, bool italic)
 {
     QFont font(resolveFontFace(face));
-    font.setPixelSize(pixelHeight);
     font.setWeight(QFont::Weight(weight));
     font.setItalic(italic);
     font.setStyleHint(QFont::SansSerif);
+    // The height is the character cell's (ascent plus descent), not the em size.
+    font.setPixelSize(cellHeight);
+    const int measured = QFontMetrics(font).ascent() + QFontMetrics(font).descent();
+    if (measured > cellHeight)
+        font.setPixelSize(qMax(1, cellHeight * cellHeight / measured));
     return font;
 }
 

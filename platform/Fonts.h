@@ -10,7 +10,7 @@ namespace platform {
 // fixed-pitch one for the new-style Song face).
 QString resolveFontFace(const QString& face);
 
-// A font by face, height in pixels, weight (100..900) and slant.
-QFont makeFont(const QString& face, int pixelHeight, int weight, bool italic = false);
+// A font by face, character cell height in pixels, weight (100..900) and slant.
+QFont makeFont(const QString& face, int cellHeight, int weight, bool italic = false);
 
 }  // namespace platform

@@ -41,7 +41,7 @@ std::uint32_t field(const QString& line, qsizetype first, qsizetype n)
     return value;
 }
 
-// The fixed texts keep their wording; the line number follows on a line of its own.
+// The flash-range text keeps its wording; the line number follows on a line of its own.
 QString withLineBelow(const QString& text, int lineNumber)
 {
     return lineNumber > 0 ? QStringLiteral("%1\n第%2行").arg(text).arg(lineNumber) : text;
@@ -70,7 +70,7 @@ int ReadHexRecord(std::uint8_t* image, std::size_t capacity, const QString& line
                   int lineNumber)
 {
     if (!line.startsWith(u':'))
-        return refuseHex(withLineBelow(kInvalidFile, lineNumber));
+        return refuseHex(kInvalidFile);
 
     const std::uint32_t count = field(line, 1, 2);
     const std::uint32_t address = field(line, 3, 4);
@@ -116,7 +116,7 @@ int ReadHexRecord(std::uint8_t* image, std::size_t capacity, const QString& line
 int ReadSRecord(std::uint8_t* image, std::size_t capacity, const QString& line, int lineNumber)
 {
     if (!line.startsWith(u'S'))
-        return refuse(withLineBelow(kInvalidFile, lineNumber));
+        return refuse(kInvalidFile);
 
     // The count covers the two address bytes, the data and the checksum byte.
     const std::uint32_t count = field(line, 2, 2);

@@ -19,6 +19,7 @@ private slots:
     void fixesCaret_data();
     void fixesCaret();
     void typedDigitsOverwrite();
+    void selectionIsNotOverwritten();
     void otherKeysAreSwallowed_data();
     void otherKeysAreSwallowed();
     void arrowsSkipLabelsAndBlanks();
@@ -131,6 +132,15 @@ void TestHexPages::typedDigitsOverwrite()
     QCOMPARE(page.line(0), QStringLiteral("00H: 57 AF "));
     QCOMPARE(page.caretLine(), 1);  // past the line's last digit: the next line's first
     QCOMPARE(page.caret(), 5);
+}
+
+void TestHexPages::selectionIsNotOverwritten()
+{
+    Page page;
+    page.placeCaret(0, 5);
+    QTest::keyClick(page.page.edit(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(page.page.edit(), Qt::Key_5);
+    QCOMPARE(page.page.edit()->toPlainText(), QStringLiteral("00H: AB CD \n10H: 5F 01 "));
 }
 
 void TestHexPages::otherKeysAreSwallowed_data()

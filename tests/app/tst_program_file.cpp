@@ -94,6 +94,8 @@ private slots:
     void busyStateRestoresEnableTable();
     void pagesWriteBackOnFocusLoss();
     void optionPageTypingReachesOptionChecksum();
+    void emptyPageFocusLossWritesNothing();
+    void closingWithFocusInPage();
     void uploadAndModelCheckAnswer();
 };
 
@@ -413,6 +415,28 @@ void TestProgramFile::optionPageTypingReachesOptionChecksum()
     window.control(IDC_MCU_LIST)->setFocus();
     QCOMPARE(g_pChip->GetOptionBuffer()[30], std::uint8_t(0x5A));
     QCOMPARE(window.text(IDC_OPTION_CHECKSUM), ChecksumText(0x5A + byte31));
+}
+
+void TestProgramFile::emptyPageFocusLossWritesNothing()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("VQ21503"));
+    fixture.showActive();
+    window.findChild<QPlainTextEdit*>(QStringLiteral("1277"))->setFocus();
+    window.control(IDC_MCU_LIST)->setFocus();
+    for (int field : {IDC_PROGRAM_CHECKSUM, IDC_DATA_CHECKSUM, IDC_MODE_CHECKSUM})
+        QCOMPARE(window.text(field), QString());
+}
+
+void TestProgramFile::closingWithFocusInPage()
+{
+    MainWindowFixture fixture;
+    SelectModel(*fixture.window, QStringLiteral("VQ21503"));
+    fixture.showActive();
+    fixture.window->findChild<QPlainTextEdit*>(QStringLiteral("1275"))->setFocus();
+    fixture.window.reset();  // the page loses the focus while the window goes
+    QVERIFY(!fixture.window);
 }
 
 void TestProgramFile::uploadAndModelCheckAnswer()

@@ -187,11 +187,11 @@ void TestRecordReaders::hexRecords_data()
         << 0xFFFFFFFFFFFFFFFFULL << 0x40000 << QList<int>{1, 0} << QList<Span>{}
         << QStringList{belowLine(kPastFlash, 2)} << 0u;
     QTest::newRow("no record mark") << QStringList{linear1, sample.mid(1)} << 0x100ULL << 0x100
-                                    << QList<int>{1, 0} << QList<Span>{} << QStringList{belowLine(kInvalidFile, 2)}
+                                    << QList<int>{1, 0} << QList<Span>{} << QStringList{kInvalidFile}
                                     << 0u;
     QTest::newRow("blank line keeps earlier bytes")
         << QStringList{linear1, hexLine(0, 2, bytes({7})), QString()} << 0x20000ULL << 0x20000
-        << QList<int>{1, 1, 0} << QList<Span>{{0x10002, bytes({7})}} << QStringList{belowLine(kInvalidFile, 3)}
+        << QList<int>{1, 1, 0} << QList<Span>{{0x10002, bytes({7})}} << QStringList{kInvalidFile}
         << 0u;
     QTest::newRow("wrong checksum") << QStringList{linear1, QStringLiteral(":0B0010006164647265737320676170A8")}
                                     << 0x100ULL << 0x100 << QList<int>{1, 0} << QList<Span>{}
@@ -250,11 +250,11 @@ void TestRecordReaders::sRecords_data()
     QTest::newRow("no count field") << QStringList{QStringLiteral("S9")} << 0x20 << QList<int>{0} << QList<Span>{}
                                     << QStringList{onLine(1, kSShort)};
     QTest::newRow("no record mark") << QStringList{QStringLiteral(":00000001FF")} << 0x20 << QList<int>{0}
-                                    << QList<Span>{} << QStringList{belowLine(kInvalidFile, 1)};
+                                    << QList<Span>{} << QStringList{kInvalidFile};
     QTest::newRow("lower-case mark") << QStringList{twelveAtE000, end.toLower()} << 0x20 << QList<int>{1, 0}
-                                     << QList<Span>{{0, twelve}} << QStringList{belowLine(kInvalidFile, 2)};
+                                     << QList<Span>{{0, twelve}} << QStringList{kInvalidFile};
     QTest::newRow("blank line") << QStringList{header, QString()} << 0x20 << QList<int>{1, 0} << QList<Span>{}
-                                << QStringList{belowLine(kInvalidFile, 2)};
+                                << QStringList{kInvalidFile};
 }
 
 void TestRecordReaders::sRecords()
@@ -311,15 +311,15 @@ void TestRecordReaders::recordFile_data()
     QTest::newRow("nothing read after the end record")
         << false << QByteArray(":00000001FF\r\ngarbage\r\n") << 2 << QStringList{end} << QStringList{};
     QTest::newRow("no end record") << false << dataBytes + "\r\n" << 0 << QStringList{data, QString()}
-                                   << QStringList{belowLine(kInvalidFile, 2)};
+                                   << QStringList{kInvalidFile};
     QTest::newRow("blank line in the middle")
         << false << dataBytes + "\r\n\r\n:00000001FF\r\n" << 0 << QStringList{data, QString()}
-        << QStringList{belowLine(kInvalidFile, 2)};
+        << QStringList{kInvalidFile};
     QTest::newRow("empty file") << false << QByteArray() << 0 << QStringList{QString()}
-                                << QStringList{belowLine(kInvalidFile, 1)};
+                                << QStringList{kInvalidFile};
     QTest::newRow("S-records without S9") << true << QByteArray("S00600004844521B\r\n") << 0
                                           << QStringList{QStringLiteral("S00600004844521B"), QString()}
-                                          << QStringList{belowLine(kInvalidFile, 2)};
+                                          << QStringList{kInvalidFile};
 }
 
 void TestRecordReaders::recordFile()
