@@ -1,13 +1,12 @@
 // Command handlers of the main window.
 #include "CbenchhostDlg.h"
-#include "chip/core/WorkbenchState.h"
-#include "resources/ControlIds.h"
 #include "HexPages.h"
-
 #include "HexPageText.h"
 
 #include "chip/core/BaseChip.h"
+#include "chip/core/WorkbenchState.h"
 #include "platform/Desktop.h"
+#include "resources/ControlIds.h"
 
 #include <QAction>
 #include <QDir>

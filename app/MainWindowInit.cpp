@@ -1,17 +1,17 @@
 // The main window's initialisation, in its order.
 #include "CbenchhostApp.h"
 #include "CbenchhostDlg.h"
-#include "chip/core/WorkbenchState.h"
-#include "resources/ControlIds.h"
 #include "HexPages.h"
 #include "MainWindowMenus.h"
 #include "ToolbarIcons.h"
 
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/Crc.h"
+#include "chip/core/WorkbenchState.h"
 #include "link/ProgrammerLink.h"
-#include "platform/UiThread.h"
 #include "platform/Fonts.h"
+#include "platform/UiThread.h"
+#include "resources/ControlIds.h"
 
 #include <QComboBox>
 #include <QDateTime>

@@ -1,12 +1,12 @@
 // Opening a program file for the selected chip.
 #include "CbenchhostDlg.h"
-#include "chip/core/WorkbenchState.h"
-#include "resources/ControlIds.h"
 
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/BaseChip.h"
+#include "chip/core/WorkbenchState.h"
 #include "chip/loaders/OpenFileFilter.h"
 #include "platform/Desktop.h"
+#include "resources/ControlIds.h"
 
 #include <QFileInfo>
 

@@ -1,17 +1,17 @@
 // Choosing the chip model.
 #include "CbenchhostDlg.h"
-#include "chip/core/WorkbenchState.h"
-#include "resources/ControlIds.h"
 
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipFactory.h"
 #include "chip/core/ChipSettings.h"
 #include "chip/core/LoadedDataType.h"
+#include "chip/core/WorkbenchState.h"
 #include "link/HidDevice.h"
 #include "link/ProgrammerLink.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"
+#include "resources/ControlIds.h"
 
 void CbenchhostDlg::OnMcuSelChange()
 {
