@@ -155,6 +155,16 @@ void CbenchhostDlg::addLine(int id, const QString& line)
     platform::runOnUiThread(this, [&] { platform::addWidgetLine(findControl(id), line); });
 }
 
+void CbenchhostDlg::setListRows(int id, int rowCount, std::function<QString(int)> rowText)
+{
+    platform::runOnUiThread(this, [&] {
+        QWidget* list = findControl(id);
+        platform::clearWidgetList(list);
+        for (int row = 0; row < rowCount; ++row)
+            platform::addWidgetLine(list, rowText(row));
+    });
+}
+
 int CbenchhostDlg::lineCount(int id) const
 {
     int count = 0;

@@ -50,6 +50,7 @@ public:
     QString text(int id) const override;
     void clearList(int id) override;
     void addLine(int id, const QString& line) override;
+    void setListRows(int id, int rowCount, std::function<QString(int)> rowText) override;
     int lineCount(int id) const override;
     void selectLine(int id, int index) override;
     int selectedLine(int id) const override;

@@ -63,7 +63,7 @@ void CbenchhostDlg::OnOpenProgramFile()
     m_strFilePath = path;
     g_strLastFileName = QFileInfo(path).fileName();
 
-    const LoadResult result = g_pChip->LoadProgramFile(*this, path);
+    const LoadResult result = g_pChip->LoadProgram(*this, path);
     if (!ReportLoadResult(*this, result))
         return;
 
@@ -74,7 +74,7 @@ void CbenchhostDlg::OnOpenProgramFile()
     if (result == LoadWantsDataFile
         && platform::messageBox(QStringLiteral("是否打开EEPROM数据文件？"), kNotice, MessageButtons::OkCancel)
                == MessageAnswer::Ok
-        && g_pChip->LoadDataFile(*this) == LoadWrongLength) {
+        && g_pChip->LoadData(*this) == LoadWrongLength) {
         platform::messageBox(QStringLiteral("EEPROM数据文件长度有误！"), kError);
         return;
     }

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
+
 namespace platform {
 
 // The main window's controls, reached by identifier. Chip objects and the
@@ -16,6 +18,10 @@ public:
     virtual QString text(int id) const = 0;
     virtual void clearList(int id) = 0;
     virtual void addLine(int id, const QString& line) = 0;
+    // Replaces a list's lines by rowCount rows whose texts rowText gives on
+    // demand, on the UI thread, until the list is cleared or filled again; it
+    // must own what it reads.
+    virtual void setListRows(int id, int rowCount, std::function<QString(int row)> rowText) = 0;
     virtual int lineCount(int id) const = 0;
     virtual void selectLine(int id, int index) = 0;  // -1 selects nothing; no change notification
     virtual int selectedLine(int id) const = 0;

@@ -25,6 +25,13 @@ public:
     QString text(int id) const override { return m_state.value(id).text; }
     void clearList(int id) override { m_state[id].lines.clear(); }
     void addLine(int id, const QString& line) override { m_state[id].lines.append(line); }
+    void setListRows(int id, int rowCount, std::function<QString(int)> rowText) override
+    {
+        QStringList& lines = m_state[id].lines;
+        lines.clear();
+        for (int row = 0; row < rowCount; ++row)
+            lines.append(rowText(row));
+    }
     void selectLine(int id, int index) override { m_state[id].selected = index; }
     int selectedLine(int id) const override { return m_state.value(id).selected; }
     int lineCount(int id) const override { return int(m_state.value(id).lines.size()); }

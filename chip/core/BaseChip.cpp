@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
 
 std::unique_ptr<BaseChip> g_pChip;
 
@@ -178,6 +179,42 @@ LoadResult BaseChip::LoadDataFile(platform::Controls&)
     return LoadNothing;
 }
 
+namespace {
+
+bool KeepsLoadedImages(LoadResult result)
+{
+    return result == LoadOk || result == LoadWantsDataFile;
+}
+
+}  // namespace
+
+LoadResult BaseChip::LoadProgram(platform::Controls& window, const QString& path)
+{
+    std::vector<std::uint8_t> program = m_pProgram;
+    std::vector<std::uint8_t> option = m_pOption;
+    std::vector<std::uint8_t> data = m_pData;
+    for (auto* image : {&m_pProgram, &m_pOption, &m_pData})
+        std::ranges::fill(*image, 0xFF);
+    ResetImage();
+
+    const LoadResult result = LoadProgramFile(window, path);
+    if (!KeepsLoadedImages(result)) {
+        m_pProgram = std::move(program);
+        m_pOption = std::move(option);
+        m_pData = std::move(data);
+    }
+    return result;
+}
+
+LoadResult BaseChip::LoadData(platform::Controls& window)
+{
+    std::vector<std::uint8_t> data = m_pData;
+    const LoadResult result = LoadDataFile(window);
+    if (result != LoadOk)
+        m_pData = std::move(data);
+    return result;
+}
+
 void BaseChip::FillOptionEntries(QDialog*) {}
 
 void BaseChip::OnOptionEntryChange(QDialog*, int) {}
@@ -250,24 +287,24 @@ std::uint32_t BaseChip::GetImageCrc32()
 
 void BaseChip::ShowProgram(platform::Controls& window, bool)
 {
-    window.clearList(IDC_PROGRAM_LIST);
-    const std::span<const std::uint8_t> image = ProgramImage();
     const bool byteWide = m_nInsWidth == 8;
-    const std::size_t held = byteWide ? image.size() : image.size() / 2;
+    const std::size_t held = byteWide ? m_pProgram.size() : m_pProgram.size() / 2;
     const std::size_t lines = std::min<std::size_t>(std::max(m_nRomSize, 0), held) / 16;
-    for (std::size_t k = 0; k < lines; ++k) {
-        QString line = QString::asprintf("%04XH: ", unsigned(16 * k));
-        for (std::size_t i = 16 * k; i < 16 * k + 16; ++i) {
+    auto image = std::make_shared<const std::vector<std::uint8_t>>(m_pProgram);
+    window.setListRows(IDC_PROGRAM_LIST, int(lines), [image, byteWide](int row) {
+        const std::size_t first = 16 * std::size_t(row);
+        QString line = QString::asprintf("%04XH: ", unsigned(first));
+        for (std::size_t i = first; i < first + 16; ++i) {
             if (byteWide) {
-                line += QString::asprintf("%02X ", image[i]);
+                line += QString::asprintf("%02X ", (*image)[i]);
             } else {
                 if (i % 16 == 8)
                     line += QStringLiteral("- ");
-                line += QString::asprintf("%04X ", WordAt(image, i));
+                line += QString::asprintf("%04X ", WordAt(*image, i));
             }
         }
-        window.addLine(IDC_PROGRAM_LIST, line);
-    }
+        return line;
+    });
 }
 
 void BaseChip::ShowOption(platform::Controls& window)

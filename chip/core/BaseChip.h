@@ -82,8 +82,12 @@ public:
     // Fills the images with the chip's blank pattern.
     virtual void ResetImage();
     virtual void NormalizeOptionBits();
-    virtual LoadResult LoadProgramFile(platform::Controls& window, const QString& path) = 0;
-    virtual LoadResult LoadDataFile(platform::Controls& window);
+    // Loads a program file atomically: the class reads it into images that
+    // start blank (0xFF, then ResetImage); unless the result is LoadOk or
+    // LoadWantsDataFile the images are put back as they were.
+    LoadResult LoadProgram(platform::Controls& window, const QString& path);
+    // Loads an EEPROM data file the same way; only the data image can change.
+    LoadResult LoadData(platform::Controls& window);
     virtual void EditOptions(platform::Controls& window) = 0;
     virtual void FillOptionEntries(QDialog* dialog);
     // mode 1: image to the dialog's controls; mode 0: changed control to the working copy.
@@ -120,6 +124,11 @@ public:
     const int m_nInsWidth;     // bits per word
 
 protected:
+    // The class's reader behind LoadProgram: fills the blank images from the file.
+    virtual LoadResult LoadProgramFile(platform::Controls& window, const QString& path) = 0;
+    // The class's reader behind LoadData; LoadNothing by default.
+    virtual LoadResult LoadDataFile(platform::Controls& window);
+
     // m_pOption and m_pData are padded to whole 4-byte words; the padding
     // belongs to no image.
     std::vector<std::uint8_t> m_pProgram;

@@ -89,33 +89,35 @@ private slots:
         platform::ScriptedDesktop desktop;
         platform::MemoryControls controls;
 
-        QCOMPARE(chip.LoadProgramFile(controls, kFixtures + "/" + file), LoadOk);
+        QCOMPARE(chip.LoadProgram(controls, kFixtures + "/" + file), LoadOk);
         const auto program = chip.ProgramImage();
         for (int i = 0; i < 16; ++i)
             QCOMPARE(program[i], std::uint8_t(i));
         QCOMPARE(program[0x10], std::uint8_t(0xFF));  // blank pattern between the records
         QCOMPARE(program[0x20], std::uint8_t(0x11));
         QCOMPARE(program[0x23], std::uint8_t(0x44));
-        QVERIFY(AllBytes(chip.OptionImage(), 0x5A));
+        QVERIFY(AllBytes(chip.OptionImage(), 0xFF));  // a load starts from blank images
+        QVERIFY(AllBytes(chip.DataImage(), 0xFF));
 
         QCOMPARE(controls.lineCount(1002), 4);
         QCOMPARE(controls.lines(1002).first(), QStringLiteral("0000H: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F "));
         QCOMPARE(controls.text(1008), ChecksumText(chip.GetProgramChecksum()));
-        QCOMPARE(controls.text(1275), QStringLiteral("00H: 5A 5A 5A 5A "));
-        QVERIFY(controls.text(1277).startsWith(QStringLiteral("00H: 5A")));
+        QCOMPARE(controls.text(1275), QStringLiteral("00H: FF FF FF FF "));
+        QVERIFY(controls.text(1277).startsWith(QStringLiteral("00H: FF")));
         QVERIFY(desktop.messages().isEmpty());
     }
 
-    void hexWithoutBlankPatternKeepsTheImage()
+    void hexWithoutBlankPatternLeavesNoOldBytes()
     {
         C51Chip chip;
         std::ranges::fill(chip.ProgramImage(), 0x5A);
         platform::ScriptedDesktop desktop;
         platform::MemoryControls controls;
 
-        QCOMPARE(chip.LoadProgramFile(controls, kFixtures + "/program.hex"), LoadOk);
+        QCOMPARE(chip.LoadProgram(controls, kFixtures + "/program.hex"), LoadOk);
         QCOMPARE(chip.ProgramImage()[0x0F], std::uint8_t(0x0F));
-        QCOMPARE(chip.ProgramImage()[0x10], std::uint8_t(0x5A));
+        QCOMPARE(chip.ProgramImage()[0x10], std::uint8_t(0xFF));
+        QCOMPARE(chip.ProgramImage()[0x3F], std::uint8_t(0xFF));
     }
 
     void hexRefused_data()
@@ -129,13 +131,14 @@ private slots:
     {
         QFETCH(QString, file);
         Chip_VQ1302 chip;
+        FillAll(chip, 0x5A);
         platform::ScriptedDesktop desktop;
         platform::MemoryControls controls;
         controls.addLine(1002, QStringLiteral("old listing"));
         controls.addLine(1038, QStringLiteral("old option word"));
         controls.setText(1008, QStringLiteral("0x1234"));
 
-        QCOMPARE(chip.LoadProgramFile(controls, kFixtures + "/" + file), LoadWrongLength);
+        QCOMPARE(chip.LoadProgram(controls, kFixtures + "/" + file), LoadWrongLength);
         QCOMPARE(controls.lines(1003), (QStringList{QStringLiteral("打开Hex文件失败："),
                                                     QStringLiteral("打开Hex文件错误或Hex文件的长度超出了所选芯片的flash范围！")}));
         QVERIFY(controls.statusLines().isEmpty());
@@ -143,9 +146,9 @@ private slots:
         QCOMPARE(controls.lineCount(1038), 0);
         QCOMPARE(controls.text(1008), QString());
         QCOMPARE(desktop.messages().size(), 1);  // the record reader's
-        QCOMPARE(chip.ProgramImage()[0], std::uint8_t(0x12));  // the record before stays
-        QCOMPARE(chip.ProgramImage()[1], std::uint8_t(0x34));
-        QCOMPARE(chip.ProgramImage()[0x3E], std::uint8_t(0xFF));
+        QVERIFY(AllBytes(chip.ProgramImage(), 0x5A));  // a failed load changes no image
+        QVERIFY(AllBytes(chip.OptionImage(), 0x5A));
+        QVERIFY(AllBytes(chip.DataImage(), 0x5A));
     }
 
     void loadBin_data()
@@ -173,14 +176,17 @@ private slots:
         platform::ScriptedDesktop desktop;
         platform::MemoryControls controls;
 
-        QCOMPARE(chip.LoadProgramFile(controls, path), result);
+        QCOMPARE(chip.LoadProgram(controls, path), result);
         QCOMPARE(desktop.messageTexts(), messages);
         for (const auto& message : desktop.messages())
             QCOMPARE(message.caption, QStringLiteral("错误！"));
         const auto program = chip.ProgramImage();
-        const int loaded = result == LoadOk ? length : 0;
-        for (int i = 0; i < 64; ++i)
-            QCOMPARE(program[i], i < loaded ? std::uint8_t(bytes[i]) : std::uint8_t(0xFF));
+        for (int i = 0; i < 64; ++i) {
+            if (result != LoadOk)
+                QCOMPARE(program[i], std::uint8_t(0x5A));  // a failed load changes nothing
+            else
+                QCOMPARE(program[i], i < length ? std::uint8_t(bytes[i]) : std::uint8_t(0xFF));
+        }
         QCOMPARE(controls.lineCount(1002), result == LoadOk ? 4 : 0);
     }
 
@@ -214,7 +220,7 @@ private slots:
         platform::MemoryControls controls;
         controls.setText(1008, QStringLiteral("0x1234"));
 
-        QCOMPARE(chip.LoadProgramFile(controls, dir.filePath(name)), LoadOpenError);
+        QCOMPARE(chip.LoadProgram(controls, dir.filePath(name)), LoadOpenError);
         QVERIFY(AllBytes(chip.ProgramImage(), 0x5A));
         QCOMPARE(controls.text(1008), QStringLiteral("0x1234"));
         QCOMPARE(controls.lineCount(1002), 0);
@@ -323,7 +329,7 @@ private slots:
         Chip_VQ1302 chip;
         platform::MemoryControls controls;
 
-        QCOMPARE(chip.LoadDataFile(controls), result);
+        QCOMPARE(chip.LoadData(controls), result);
         QCOMPARE(desktop.fileDialogFilters(), QStringList{ToQtFileFilter(QStringLiteral("bin文件|*.bin||"))});
         const auto data = chip.DataImage();
         if (result == LoadOk) {

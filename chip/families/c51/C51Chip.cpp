@@ -28,7 +28,7 @@ LoadResult ReadHexProgram(std::span<std::uint8_t> image, platform::Controls& win
     return LoadOk;
 }
 
-// The whole file from byte 0; a shorter file leaves the rest of the image.
+// The whole file from byte 0; a shorter file leaves the rest of the image blank.
 LoadResult ReadBinProgram(std::span<std::uint8_t> image, QFile& file)
 {
     const qint64 length = file.size();
@@ -61,7 +61,6 @@ LoadResult C51Chip::LoadProgramFile(platform::Controls& window, const QString& p
         return LoadOpenError;
 
     ClearChecksumFields(window);
-    ResetImage();
     const LoadResult result = hex ? ReadHexProgram(ProgramImage(), window, path) : ReadBinProgram(ProgramImage(), file);
     if (result != LoadOk)
         return result;

@@ -9,7 +9,9 @@ class C51Chip : public BaseChip {
 public:
     C51Chip();
 
+    void EditOptions(platform::Controls& window) override;
+
+protected:
     LoadResult LoadProgramFile(platform::Controls& window, const QString& path) override;
     LoadResult LoadDataFile(platform::Controls& window) override;
-    void EditOptions(platform::Controls& window) override;
 };
