@@ -5,6 +5,7 @@
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "platform/Controls.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -181,6 +182,9 @@ LoadResult BaseChip::LoadDataFile(platform::Controls&)
 
 namespace {
 
+// Far above any text or binary form of the largest image the factory accepts.
+constexpr qint64 kLargestProgramFile = 512ll << 20;
+
 bool KeepsLoadedImages(LoadResult result)
 {
     return result == LoadOk || result == LoadWantsDataFile;
@@ -190,6 +194,17 @@ bool KeepsLoadedImages(LoadResult result)
 
 LoadResult BaseChip::LoadProgram(platform::Controls& window, const QString& path)
 {
+    QFile file(path);
+    if (file.size() > kLargestProgramFile || !file.open(QIODevice::ReadOnly))
+        return LoadOpenError;
+    ProgramFile contents{path, file.readAll()};
+    if (file.error() != QFileDevice::NoError)
+        return LoadOpenError;
+    return LoadProgramBytes(window, contents);
+}
+
+LoadResult BaseChip::LoadProgramBytes(platform::Controls& window, const ProgramFile& file)
+{
     std::vector<std::uint8_t> program = m_pProgram;
     std::vector<std::uint8_t> option = m_pOption;
     std::vector<std::uint8_t> data = m_pData;
@@ -197,7 +212,7 @@ LoadResult BaseChip::LoadProgram(platform::Controls& window, const QString& path
         std::ranges::fill(*image, 0xFF);
     ResetImage();
 
-    const LoadResult result = LoadProgramFile(window, path);
+    const LoadResult result = LoadProgramFile(window, file);
     if (!KeepsLoadedImages(result)) {
         m_pProgram = std::move(program);
         m_pOption = std::move(option);

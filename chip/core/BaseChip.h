@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramFile.h"
 #include "resources/ControlIds.h"
 
 #include <QString>
@@ -85,7 +86,10 @@ public:
     // Loads a program file atomically: the class reads it into images that
     // start blank (0xFF, then ResetImage); unless the result is LoadOk or
     // LoadWantsDataFile the images are put back as they were.
+    // A file that cannot be read gives LoadOpenError and changes nothing.
     LoadResult LoadProgram(platform::Controls& window, const QString& path);
+    // The same for contents already in memory.
+    LoadResult LoadProgramBytes(platform::Controls& window, const ProgramFile& file);
     // Loads an EEPROM data file the same way; only the data image can change.
     LoadResult LoadData(platform::Controls& window);
     virtual void EditOptions(platform::Controls& window) = 0;
@@ -125,7 +129,7 @@ public:
 
 protected:
     // The class's reader behind LoadProgram: fills the blank images from the file.
-    virtual LoadResult LoadProgramFile(platform::Controls& window, const QString& path) = 0;
+    virtual LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) = 0;
     // The class's reader behind LoadData; LoadNothing by default.
     virtual LoadResult LoadDataFile(platform::Controls& window);
 

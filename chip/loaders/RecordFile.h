@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -13,3 +14,5 @@ constexpr int RecordFileUnreadable = -1;
 // RecordFileUnreadable. Should readLine consume even the empty line after the last,
 // the result is RecordRefused.
 int ReadRecordFile(const QString& path, const std::function<int(const QString& line, int lineNumber)>& readLine);
+// The same over text already in memory (never RecordFileUnreadable).
+int ReadRecordText(const QByteArray& text, const std::function<int(const QString& line, int lineNumber)>& readLine);

@@ -43,7 +43,7 @@ QString WriteFile(const QString& directory, const QString& name, const QByteArra
 class ScriptedChip : public BaseChip {
 public:
     ScriptedChip(LoadResult program, LoadResult data) : BaseChip(0), m_program(program), m_data(data) {}
-    LoadResult LoadProgramFile(platform::Controls&, const QString&) override { return m_program; }
+    LoadResult LoadProgramFile(platform::Controls&, const ProgramFile&) override { return m_program; }
     LoadResult LoadDataFile(platform::Controls&) override
     {
         ++dataLoads;
@@ -225,7 +225,7 @@ void TestProgramFile::loadResultMessages()
     InstallScriptedChip(QStringLiteral("VQ1302"), result);
     g_bFileLoaded = 1;
     g_bReadFromChip = 1;
-    fixture.desktop.queueFileName(QDir(fixture.directory()).filePath(QStringLiteral("bad.hex")));
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("bad.hex"), QByteArrayLiteral(":00000001FF\n")));
     window.OnCommand(ID_OPEN_FILE);
 
     QCOMPARE(fixture.desktop.messageTexts(), box.isEmpty() ? QStringList() : QStringList{box});
@@ -276,7 +276,7 @@ void TestProgramFile::dataFileAndOptionQuestions()
     QFETCH(int, optionEdits);
     MainWindowFixture fixture;
     ScriptedChip* chip = InstallScriptedChip(model, programResult, dataResult);
-    fixture.desktop.queueFileName(QDir(fixture.directory()).filePath(QStringLiteral("p.otp")));
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("p.otp"), QByteArrayLiteral("program")));
     fixture.desktop.queueAnswer(platform::MessageAnswer(eepromAnswer));
     fixture.window->OnCommand(ID_OPEN_FILE);
 

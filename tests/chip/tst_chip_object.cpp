@@ -33,7 +33,7 @@ public:
         : BaseChip(startAddress)
     {
     }
-    LoadResult LoadProgramFile(platform::Controls&, const QString&) override { return LoadNothing; }
+    LoadResult LoadProgramFile(platform::Controls&, const ProgramFile&) override { return LoadNothing; }
     void EditOptions(platform::Controls&) override {}
     std::uint32_t GetCheckCode(bool withOption) override { return withOption ? 0x2ABCDu : 0x12345u; }
 };

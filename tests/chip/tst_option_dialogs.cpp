@@ -55,7 +55,7 @@ public:
         m_pOptionItems = items.data();
         m_nOptionItemCount = int(items.size());
     }
-    LoadResult LoadProgramFile(platform::Controls&, const QString&) override { return LoadNothing; }
+    LoadResult LoadProgramFile(platform::Controls&, const ProgramFile&) override { return LoadNothing; }
     void EditOptions(platform::Controls& window) override { EditItemTableOptions(*this, window); }
     void FillOptionEntries(QDialog*) override { ++fillCalls; }
     void OnOptionEntryChange(QDialog* dialog, int mode) override
@@ -73,7 +73,7 @@ public:
 class EntryChip : public BaseChip {
 public:
     EntryChip() : BaseChip(0) {}
-    LoadResult LoadProgramFile(platform::Controls&, const QString&) override { return LoadNothing; }
+    LoadResult LoadProgramFile(platform::Controls&, const ProgramFile&) override { return LoadNothing; }
     void EditOptions(platform::Controls& window) override
     {
         CConfigDlg dialog;

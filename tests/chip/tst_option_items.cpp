@@ -52,7 +52,7 @@ void SelectRow(int width, int rom, int option)
 class PlainChip : public BaseChip {
 public:
     PlainChip() : BaseChip(0) {}
-    LoadResult LoadProgramFile(platform::Controls&, const QString&) override { return LoadNothing; }
+    LoadResult LoadProgramFile(platform::Controls&, const ProgramFile&) override { return LoadNothing; }
     void EditOptions(platform::Controls&) override {}
 };
 

@@ -6,18 +6,15 @@
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
-LoadResult ReadHexProgram(std::span<std::uint8_t> image, platform::Controls& window, const QString& path)
+LoadResult ReadHexProgram(std::span<std::uint8_t> image, platform::Controls& window, const QByteArray& text)
 {
-    const int code = ReadRecordFile(path, [image](const QString& line, int lineNumber) {
+    const int code = ReadRecordText(text, [image](const QString& line, int lineNumber) {
         return ReadHexRecord(image.data(), image.size(), line, image.size(), lineNumber);
     });
-    if (code == RecordFileUnreadable)
-        return LoadOpenError;
     if (code != RecordEnd) {
         window.addLine(IDC_STATUS_LIST, QStringLiteral("打开Hex文件失败："));
         window.addLine(IDC_STATUS_LIST, QStringLiteral("打开Hex文件错误或Hex文件的长度超出了所选芯片的flash范围！"));
@@ -29,17 +26,15 @@ LoadResult ReadHexProgram(std::span<std::uint8_t> image, platform::Controls& win
 }
 
 // The whole file from byte 0; a shorter file leaves the rest of the image blank.
-LoadResult ReadBinProgram(std::span<std::uint8_t> image, QFile& file)
+LoadResult ReadBinProgram(std::span<std::uint8_t> image, const QByteArray& bytes)
 {
-    const qint64 length = file.size();
-    if (length > qint64(image.size())) {
+    if (std::size_t(bytes.size()) > image.size()) {
         platform::messageBox(QStringLiteral("bin文件大小超出范围！"), QStringLiteral("错误！"));
         return LoadWrongLength;
     }
-    if (length == 0)
+    if (bytes.isEmpty())
         return LoadWrongLength;
-    if (file.read(reinterpret_cast<char*>(image.data()), length) != length)
-        return LoadOpenError;
+    std::ranges::copy(bytes, image.begin());
     return LoadOk;
 }
 
@@ -50,18 +45,15 @@ C51Chip::C51Chip()
 {
 }
 
-LoadResult C51Chip::LoadProgramFile(platform::Controls& window, const QString& path)
+LoadResult C51Chip::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QString suffix = file.suffix();
     const bool hex = suffix == QLatin1String("hex");
     if (!hex && suffix != QLatin1String("bin"))
         return LoadOpenError;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return LoadOpenError;
 
     ClearChecksumFields(window);
-    const LoadResult result = hex ? ReadHexProgram(ProgramImage(), window, path) : ReadBinProgram(ProgramImage(), file);
+    const LoadResult result = hex ? ReadHexProgram(ProgramImage(), window, file.bytes) : ReadBinProgram(ProgramImage(), file.bytes);
     if (result != LoadOk)
         return result;
 

@@ -12,6 +12,6 @@ public:
     void EditOptions(platform::Controls& window) override;
 
 protected:
-    LoadResult LoadProgramFile(platform::Controls& window, const QString& path) override;
+    LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
     LoadResult LoadDataFile(platform::Controls& window) override;
 };
