@@ -1,5 +1,7 @@
 #include "SimCommands.h"
 
+#include "SimBootloaderCommands.h"
+#include "SimReadBackCommands.h"
 #include "SimStatusCommands.h"
 
 namespace sim {
@@ -7,6 +9,8 @@ namespace sim {
 void InstallCommandHandlers(SimProgrammer& programmer)
 {
     InstallStatusCommands(programmer);
+    InstallReadBackCommands(programmer);
+    InstallBootloaderCommands(programmer);
 }
 
 }  // namespace sim

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SimBootloaderState.h"
+#include "SimImageAreas.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -37,6 +40,9 @@ struct SimState {
     std::array<std::uint16_t, 4> rollCurrent{};
     std::uint32_t successCount = 0;
     std::array<std::uint16_t, 4> imageExtra{};
+
+    SimImageAreas areas;
+    SimBootloaderState bootloader;
 };
 
 }  // namespace sim

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace sim {
+
+class SimProgrammer;
+
+// F2 81, 82, 83: the program, option and data areas of the stored image.
+void InstallReadBackCommands(SimProgrammer& programmer);
+
+}  // namespace sim
