@@ -134,14 +134,11 @@ std::optional<DecodedStatus> DecodeStatusReply(const ReportBuffer& reply,
         decoded.bootloaderMode = true;
         setText(status.m_szVersionText, QStringLiteral("Bootloader ") + DottedVersion(status.m_nFirmwareVersion));
         break;
-    case ProgrammerIdentity::Current: {
+    case ProgrammerIdentity::Current:
         decodeVersions(first, status);
         decodeImage(first, second, status);
-        QString version = DottedVersion(status.m_nFirmwareVersion);
-        insertAt(version, 6, QLatin1Char(' '));
-        setText(status.m_szVersionText, version);
+        setText(status.m_szVersionText, FirmwareVersionText(status.m_nFirmwareVersion));
         break;
-    }
     }
     return decoded;
 }
@@ -157,6 +154,13 @@ QString DottedVersion(std::uint32_t number)
     QString text = QString::number(number);
     insertAt(text, 1, QLatin1Char('.'));
     insertAt(text, 3, QLatin1Char('.'));
+    return text;
+}
+
+QString FirmwareVersionText(std::uint32_t number)
+{
+    QString text = DottedVersion(number);
+    insertAt(text, 6, QLatin1Char(' '));
     return text;
 }
 

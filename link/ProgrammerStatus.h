@@ -72,6 +72,8 @@ QString FixedText(const std::array<char, N>& text)
 // The decimal digits of `number` with a point inserted at index 1 and at
 // index 3 (appended where the text is shorter): 2100000 gives "2.1.00000".
 QString DottedVersion(std::uint32_t number);
+// The dotted version with a blank inserted at index 6: 2100000 gives "2.1.00 000".
+QString FirmwareVersionText(std::uint32_t number);
 
 // The catalogue row whose model name begins with `model` (ignoring case),
 // searched from the second row on and the first row last; -1 when none or

@@ -1,0 +1,181 @@
+#include "FirmwareUpdate.h"
+
+#include "ProgrammerStatus.h"
+#include "TransferLock.h"
+
+#include "chip/core/WorkbenchState.h"
+#include "platform/Settings.h"
+
+#include <chrono>
+#include <numeric>
+#include <thread>
+
+const QString kFirmwareUpdateSucceeded = QStringLiteral("固件更新成功！");
+const QString kFirmwareUpdateFailed = QStringLiteral("固件更新失败！");
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+
+const QString kNoDevice = QStringLiteral("请检查设备是否连接！");
+const QString kCommunicationFailed = QStringLiteral("与烧录器通信失败！");
+const QString kNoBootloader = QStringLiteral("烧录器未进入Bootloader模式！");
+const QString kNotLeft = QStringLiteral("等待烧录器重启超时！");
+const QString kNotBack = QStringLiteral("等待烧录器重新连接超时！");
+const QString kNotConfirmed = QStringLiteral("烧录器未确认固件数据！");
+const QString kVersionUnchanged = QStringLiteral("烧录器固件版本未更新！");
+
+void setRequest(std::uint8_t code)
+{
+    g_OutReport.fill(0);
+    g_OutReport[1] = protocol::kClassReadBack;
+    g_OutReport[2] = code;
+}
+
+bool replyIs(std::uint8_t code)
+{
+    return g_InReport[1] == protocol::replyClass(protocol::kClassReadBack) && g_InReport[2] == code;
+}
+
+}  // namespace
+
+FirmwareUpdater::FirmwareUpdater(FirmwareUpdateView& view, const FirmwareImage& image,
+                                 FirmwareUpdateTimeouts timeouts, std::stop_token stop)
+    : m_view(view), m_image(image), m_timeouts(timeouts), m_stop(std::move(stop))
+{
+}
+
+void FirmwareUpdater::UpdateFirmware()
+{
+    m_failure.clear();
+    if (!g_bDeviceAttached || !g_bDeviceOpen) {
+        m_view.appendLogLine(kNoDevice);
+        m_view.appendLogLine(kFirmwareUpdateFailed);
+        return;
+    }
+    bool updated = SendFirmwareImage() == TransferResult::Success;
+    // The programmer restarts with the new firmware: it leaves, comes back and
+    // the arrival handling queries its status.
+    if (updated && !waitFor(g_bDeviceAttached, 0, m_timeouts.leaveMs)) {
+        fail(TransferResult::CommunicationFailure, kNotLeft);
+        updated = false;
+    }
+    if (updated) {
+        g_bStatusRefreshed = 0;
+        if (!waitFor(g_bStatusRefreshed, 1, m_timeouts.returnMs)) {
+            fail(TransferResult::CommunicationFailure, kNotBack);
+            updated = false;
+        }
+    }
+    const ProgrammerStatus status = CurrentProgrammerStatus();
+    const std::uint32_t imageVersion = FirmwareImageVersion(m_image);
+    if (updated && (g_bBootloaderMode || status.m_nFirmwareVersion != imageVersion)) {
+        fail(TransferResult::Mismatch, kVersionUnchanged);
+        updated = false;
+    }
+    if (!updated) {
+        m_view.appendLogLine(m_failure);
+        m_view.appendLogLine(kFirmwareUpdateFailed);
+        return;
+    }
+    m_view.showCurrentVersion(FixedText(status.m_szVersionText));
+    m_view.appendLogLine(kFirmwareUpdateSucceeded);
+}
+
+TransferResult FirmwareUpdater::SendFirmwareImage()
+{
+    m_view.showProgress(0, protocol::kFirmwareReports);
+    std::uint8_t reply = 0;
+    if (const TransferResult result = handshake(reply); result != TransferResult::Success)
+        return result;
+    if (reply == protocol::kReplyRestarting) {
+        if (const TransferResult result = waitForBootloader(); result != TransferResult::Success)
+            return result;
+    } else if (reply != protocol::kReplyBootloaderReady) {
+        return fail(TransferResult::NoHandshake, kNoBootloader);
+    }
+    return sendImage();
+}
+
+// F2 12 under the lock: the reply's code, or the failure.
+TransferResult FirmwareUpdater::handshake(std::uint8_t& reply)
+{
+    const TransferGuard transfer(TransferGuard::Mode::Wait, platform::settings().hidReadTimeoutMs);
+    if (!transfer)
+        return fail(TransferResult::CommunicationFailure, kTransferBusyMessage);
+    setRequest(protocol::kCodeBootloader);
+    if (!WriteReport() || !ReadReport())
+        return fail(TransferResult::CommunicationFailure, kCommunicationFailed);
+    reply = g_InReport[1] == protocol::replyClass(protocol::kClassReadBack) ? g_InReport[2] : 0;
+    return TransferResult::Success;
+}
+
+// The programmer restarts into its bootloader: it leaves, comes back, and
+// once its status was read it must say that its bootloader is ready.
+TransferResult FirmwareUpdater::waitForBootloader()
+{
+    m_view.clearLog();
+    m_view.appendLogLine(QStringLiteral("正在准备数据，请耐心等待..."));
+    g_bStatusRefreshed = 0;
+    if (!waitFor(g_bDeviceAttached, 0, m_timeouts.leaveMs))
+        return fail(TransferResult::CommunicationFailure, kNotLeft);
+    if (!waitFor(g_bDeviceAttached, 1, m_timeouts.returnMs) || !waitFor(g_bStatusRefreshed, 1, m_timeouts.returnMs))
+        return fail(TransferResult::CommunicationFailure, kNotBack);
+    g_bDeviceAttached = 1;
+    g_bDeviceOpen = 1;
+    std::uint8_t reply = 0;
+    if (const TransferResult result = handshake(reply); result != TransferResult::Success)
+        return result;
+    if (reply != protocol::kReplyBootloaderReady)
+        return fail(TransferResult::NoHandshake, kNoBootloader);
+    return TransferResult::Success;
+}
+
+TransferResult FirmwareUpdater::sendImage()
+{
+    m_view.appendLogLine(QStringLiteral("正在更新固件，请勿断开电源！"));
+    g_bStatusRefreshed = 0;
+
+    const TransferGuard transfer(TransferGuard::Mode::Wait, platform::settings().hidReadTimeoutMs);
+    if (!transfer)
+        return fail(TransferResult::CommunicationFailure, kTransferBusyMessage);
+    const auto* sent = m_image.data() + protocol::kFirmwareSendOffset;
+    const std::uint32_t sum = std::accumulate(sent, sent + protocol::kFirmwareSendLength, 0u);
+    setRequest(protocol::kCodeFirmwareImage);
+    std::copy(std::begin(protocol::kFirmwareHeader), std::end(protocol::kFirmwareHeader), g_OutReport.begin() + 3);
+    g_OutReport[6] = std::uint8_t(sum >> 8);
+    g_OutReport[7] = std::uint8_t(sum);
+    if (!WriteReport())
+        return fail(TransferResult::CommunicationFailure, kCommunicationFailed);
+
+    constexpr int n = protocol::kReportDataLength;
+    for (int i = 0; i < protocol::kFirmwareReports; ++i) {
+        std::copy_n(sent + std::ptrdiff_t(i) * n, n, g_OutReport.begin() + 1);
+        if (m_stop.stop_requested() || !WriteReport())
+            return fail(TransferResult::CommunicationFailure, kCommunicationFailed);
+        m_view.showProgress(i, protocol::kFirmwareReports);
+    }
+    if (!ReadReport())
+        return fail(TransferResult::CommunicationFailure, kCommunicationFailed);
+    if (!replyIs(protocol::kCodeFirmwareImage))
+        return fail(TransferResult::Mismatch, kNotConfirmed);
+    m_view.showProgress(protocol::kFirmwareReports, protocol::kFirmwareReports);
+    return TransferResult::Success;
+}
+
+bool FirmwareUpdater::waitFor(const std::atomic<int>& flag, int value, int timeoutMs) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (flag.load() != value) {
+        if (m_stop.stop_requested() || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+TransferResult FirmwareUpdater::fail(TransferResult result, const QString& reason)
+{
+    m_failure = reason;
+    return result;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "FirmwareImage.h"
+#include "ReportLayer.h"
+
+#include <QString>
+
+#include <stop_token>
+
+// Where a firmware update shows itself: the firmware dialog. Called on the
+// worker thread; the implementation carries the calls out on the UI thread.
+class FirmwareUpdateView {
+public:
+    virtual ~FirmwareUpdateView() = default;
+    virtual void clearLog() = 0;
+    virtual void appendLogLine(const QString& line) = 0;
+    virtual void showProgress(int position, int maximum) = 0;
+    // The programmer's version text after the update.
+    virtual void showCurrentVersion(const QString& version) = 0;
+};
+
+// How long each wait of the update lasts at most. A programmer restarting
+// into its bootloader or into new firmware leaves the bus within a second or
+// two and is enumerated again within a few more; the status query after its
+// arrival takes at most a few read time-outs.
+struct FirmwareUpdateTimeouts {
+    int leaveMs = 5000;     // until the programmer has left the bus
+    int returnMs = 20000;   // until it is back, and again until its status query has finished
+};
+
+extern const QString kFirmwareUpdateSucceeded;
+extern const QString kFirmwareUpdateFailed;
+
+// The firmware update of the programmer, run on a worker thread over a
+// snapshot of the image. It holds the transfer lock for its exchanges and
+// releases it while it waits for the programmer to leave and come back, so
+// that the arrival handling can reopen and query it.
+class FirmwareUpdater {
+public:
+    FirmwareUpdater(FirmwareUpdateView& view, const FirmwareImage& image, FirmwareUpdateTimeouts timeouts = {},
+                    std::stop_token stop = {});
+
+    // The whole update; ends with "固件更新成功！" only when the programmer is
+    // back with the image's version, otherwise with what failed and
+    // "固件更新失败！".
+    void UpdateFirmware();
+    // Restart into the bootloader when needed, then the image: Success,
+    // NoHandshake (the bootloader did not answer as expected), Mismatch (the
+    // image was not confirmed) or CommunicationFailure.
+    TransferResult SendFirmwareImage();
+
+private:
+    TransferResult handshake(std::uint8_t& reply);
+    TransferResult waitForBootloader();
+    TransferResult sendImage();
+    bool waitFor(const std::atomic<int>& flag, int value, int timeoutMs) const;
+    TransferResult fail(TransferResult result, const QString& reason);
+
+    FirmwareUpdateView& m_view;
+    const FirmwareImage& m_image;
+    FirmwareUpdateTimeouts m_timeouts;
+    std::stop_token m_stop;
+    QString m_failure;
+};
