@@ -55,6 +55,8 @@ CbenchhostDlg::CbenchhostDlg(DeviceAccess access, QWidget* parent)
 
 CbenchhostDlg::~CbenchhostDlg()
 {
+    // A running transfer ends before the window it writes to.
+    m_worker.finish();
     // Closing takes the focus from the pages: no read-back into a window being destroyed.
     if (m_pageOption)
         m_pageOption->disconnect(this);

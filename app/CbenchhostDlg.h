@@ -1,6 +1,10 @@
 #pragma once
 
+#include "TransferWorker.h"
+#include "UpdateServer.h"
+
 #include "link/DeviceAccess.h"
+#include "link/FirmwareUpdate.h"
 #include "platform/Controls.h"
 #include "platform/TemplateDialog.h"
 
@@ -19,6 +23,9 @@ class QToolBar;
 class COptionDlg;
 class CEepromDlg;
 class ProgrammerLink;
+class BaseChip;
+struct ReadBackRequest;
+struct ReadBackAreas;
 
 // The main window: menu, toolbar, program listing, status list, checksum
 // panel, option and data pages, programmer information and status bar.
@@ -72,6 +79,14 @@ public:
     // 2 greys the toolbar and the MCU list for a transfer; 0 restores them.
     void SetBusy(int state);
 
+    // Starts the firmware update on the transfer worker; false while a
+    // transfer runs.
+    bool StartFirmwareUpdate();
+    void setFirmwareUpdateTimeouts(const FirmwareUpdateTimeouts& timeouts) { m_firmwareTimeouts = timeouts; }
+    void setUpdateServerTimeouts(const UpdateServerTimeouts& timeouts) { m_updateServerTimeouts = timeouts; }
+    // Waits for a running transfer to end (tests).
+    void finishTransfer() { m_worker.finish(); }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -124,6 +139,13 @@ private:
     void OnChecksumModeChange();
     void OnCheckUpdate();
 
+    void ReadChipThreadProc(const ReadBackRequest& request, const BaseChip* chip);
+    void ShowReadBack(const ReadBackAreas& areas, const BaseChip* chip);
+    void FirmwareUpdateThreadProc(const FirmwareImage& image, std::stop_token stop);
+    void ShowFirmwareDialog();
+    std::uint32_t LocalFirmwareVersion();
+    void OfferNewRelease(const QUrl& server);
+
     QHash<int, Handler> m_commandRoutes;
     QHash<int, QAction*> m_menuActions;
     QHash<int, QAction*> m_toolbarActions;
@@ -142,4 +164,7 @@ private:
 
     QString m_strFilePath;
     int m_nChecksumMode = 0;
+    FirmwareUpdateTimeouts m_firmwareTimeouts;
+    UpdateServerTimeouts m_updateServerTimeouts;
+    TransferWorker m_worker;  // read-back and firmware update
 };

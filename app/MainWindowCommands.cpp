@@ -120,8 +120,5 @@ void CbenchhostDlg::OnSaveProject() {}
 void CbenchhostDlg::OnSwitchProjectModel() {}
 void CbenchhostDlg::OnOfflineSettings() {}
 void CbenchhostDlg::OnDownload() {}
-void CbenchhostDlg::OnLaunchUpdater() {}
-void CbenchhostDlg::OnReadChip() {}
 void CbenchhostDlg::OnVersionInfo() {}
 void CbenchhostDlg::OnDeleteProgram() {}
-void CbenchhostDlg::OnCheckUpdate() {}

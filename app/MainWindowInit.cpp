@@ -170,6 +170,8 @@ void CbenchhostDlg::SearchProgrammer()
 {
     ProgrammerLink::Hooks hooks;
     hooks.modelSelected = [this] { platform::runOnUiThread(this, [this] { OnProgrammerModelSelected(); }); };
+    hooks.localFirmwareVersion = [this] { return LocalFirmwareVersion(); };
+    hooks.showFirmwareDialog = [this] { ShowFirmwareDialog(); };
     m_link = std::make_unique<ProgrammerLink>(*this, std::move(m_deviceAccess), std::move(hooks));
     m_link->StartupSearch();
 }

@@ -1,6 +1,7 @@
 #include "ProgrammerLink.h"
 
 #include "Capability.h"
+#include "FirmwareOffer.h"
 #include "HidDevice.h"
 #include "resources/ControlIds.h"
 #include "ProgrammerStatus.h"
@@ -14,8 +15,6 @@
 #include "platform/Desktop.h"
 
 namespace {
-
-constexpr std::uint32_t kFirmwareOfferMinimum = 2100000;
 
 std::uint16_t vendorId()
 {
@@ -191,13 +190,7 @@ void ProgrammerLink::CheckProgrammerVersions(bool offerFirmware, bool statusRead
 
 void ProgrammerLink::offerFirmwareUpdate(std::uint32_t firmwareVersion)
 {
-    if (firmwareVersion <= kFirmwareOfferMinimum || !m_hooks.localFirmwareVersion)
-        return;
-    if (m_hooks.localFirmwareVersion() <= firmwareVersion)
-        return;
-    const auto answer = platform::messageBox(QStringLiteral("检测到新版本固件，是否更新？"), QStringLiteral("提示"),
-                                             platform::MessageButtons::OkCancel);
-    if (answer == platform::MessageAnswer::Ok && m_hooks.showFirmwareDialog)
+    if (FirmwareOfferAccepted(firmwareVersion, m_hooks.localFirmwareVersion) && m_hooks.showFirmwareDialog)
         m_hooks.showFirmwareDialog();
 }
 

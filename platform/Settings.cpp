@@ -34,6 +34,7 @@ Settings readFile()
         && *timeout <= 60000)
         result.hidReadTimeoutMs = int(*timeout);
     result.useSimulator = file.value(QStringLiteral("Programmer/Simulator"), result.useSimulator).toBool();
+    result.updateServerUrl = file.value(QStringLiteral("Update/ServerUrl")).toString().trimmed();
     return result;
 }
 

@@ -16,6 +16,9 @@ struct Settings {
     bool useSimulator = false;
     // How long a read waits for the programmer's answer.
     int hidReadTimeoutMs = 2000;
+    // Address of the web server the update check asks ("http://host"); the
+    // check is skipped while it is empty.
+    QString updateServerUrl;
 };
 
 QString settingsFilePath();
