@@ -29,6 +29,9 @@ bool ReadFirmwareHex(const QByteArray& text, FirmwareImage& image)
     image.fill(0xFF);
     g_nHexBase = 0;
     const int result = ReadRecordText(text, [&image](const QString& line, int lineNumber) {
+        // A file without end record ends here, silently: it is no firmware.
+        if (line.isEmpty())
+            return int(RecordRefused);
         return ReadHexRecord(image.data(), image.size(), line, kFirmwareAddressLimit, lineNumber);
     });
     if (result != RecordEnd)
