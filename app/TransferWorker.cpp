@@ -1,8 +1,7 @@
 #include "TransferWorker.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-
-#include <chrono>
 
 TransferWorker::~TransferWorker()
 {
@@ -19,6 +18,11 @@ bool TransferWorker::start(std::function<void(std::stop_token)> work)
     m_thread = std::jthread([this, work = std::move(work)](std::stop_token stop) {
         work(stop);
         m_running = false;
+        // finish() may be waiting for events on the UI thread.
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(application->thread()))
+                dispatcher->wakeUp();
+        }
     });
     return true;
 }
@@ -29,9 +33,7 @@ void TransferWorker::finish()
         return;
     m_thread.request_stop();
     // The work may be waiting for the UI thread to carry out one of its calls.
-    while (m_running) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    while (m_running)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     m_thread.join();
 }
