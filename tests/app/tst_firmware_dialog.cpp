@@ -1,0 +1,198 @@
+#include "MainWindowFixture.h"
+
+#include "app/CFirmwareDlg.h"
+#include "link/FirmwareImage.h"
+#include "tests/support/DialogDriving.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const QString kUpdaterPath = QStringLiteral("MorvikGang-4固件升级.exe");
+
+QStringList LogLines(platform::TemplateDialog& dialog)
+{
+    auto* list = dialog.control<QListWidget>(CFirmwareDlg::kLogId);
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+QString Label(platform::TemplateDialog& dialog, int id)
+{
+    return dialog.control<QLabel>(id)->text();
+}
+
+void SetVersionText(const char* text)
+{
+    ProgrammerStatus status = CurrentProgrammerStatus();
+    status.m_szVersionText.fill(0);
+    std::copy_n(text, std::min<std::size_t>(std::strlen(text), 16), status.m_szVersionText.begin());
+    SetProgrammerStatus(status);
+}
+
+// Waits, handling events, until `done` holds or 10 s have passed.
+template <class Done>
+bool WaitUntil(Done done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000)
+        QTest::qWait(10);
+    return done();
+}
+
+}  // namespace
+
+class TestFirmwareDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        g_nFirmwareFileVersion = 0;
+        g_strNewFirmwareVersion.clear();
+    }
+
+    void theLogKeepsAtMost201Lines()
+    {
+        MainWindowFixture fixture;
+        QStringList after201;
+        QStringList after202;
+        WhenModal([&](platform::TemplateDialog& dialog) {
+            for (int line = 1; line <= 201; ++line)
+                g_FirmwareDlg.AppendLogLine(QString::number(line));
+            after201 = LogLines(dialog);
+            g_FirmwareDlg.AppendLogLine(QStringLiteral("202"));
+            after202 = LogLines(dialog);
+            dialog.reject();
+        });
+        g_FirmwareDlg.DoModal(*fixture.window);
+
+        QCOMPARE(after201.size(), 201);
+        QCOMPARE(after201.first(), QStringLiteral("1"));
+        QCOMPARE(after201.last(), QStringLiteral("201"));
+        QCOMPARE(after202, QStringList{"202"});
+    }
+
+    // Each opening shows the values of its moment; a zero byte ends the text.
+    void versionsOfTheMomentOfOpening()
+    {
+        MainWindowFixture fixture;
+        QStringList shown;
+        const auto readLabels = [&](platform::TemplateDialog& dialog) {
+            shown << Label(dialog, CFirmwareDlg::kCurrentVersionId) << Label(dialog, CFirmwareDlg::kNewVersionId);
+            dialog.reject();
+        };
+        SetVersionText("2.1.00 301");
+        g_strNewFirmwareVersion = QStringLiteral("2.1.00 302");
+        WhenModal(readLabels);
+        g_FirmwareDlg.DoModal(*fixture.window);
+
+        SetVersionText("Bootloader 2.1.0");
+        g_strNewFirmwareVersion = QStringLiteral("2.1.00 400");
+        WhenModal(readLabels);
+        g_FirmwareDlg.DoModal(*fixture.window);
+
+        QCOMPARE(shown, QStringList({"2.1.00 301", "2.1.00 302", "Bootloader 2.1.0", "2.1.00 400"}));
+    }
+
+    // A newer image beside the program is offered when the programmer
+    // arrives and installed through the bootloader.
+    void anArrivingProgrammerIsUpdated()
+    {
+        auto programmer = std::make_shared<sim::SimProgrammer>();
+        sim::SimState state = programmer->state();
+        state.firmwareVersion = 2100301;
+        state.bootloader.leaveDelayMs = 10;
+        state.bootloader.returnDelayMs = 30;
+        programmer->setState(state);
+        MainWindowFixture fixture;
+        QFile::copy(QStringLiteral(FIXTURES_DIR "/firmware/e_firmware.hex"),
+                    QDir(fixture.directory()).filePath(QStringLiteral("MorvikGang-4.hex")));
+        fixture.window->setFirmwareUpdateTimeouts({2000, 4000});
+
+        bool disabledWhileRunning = false;
+        bool finished = false;
+        QStringList log;
+        QString current;
+        QString offered;
+        int progress = 0;
+        WhenModal([&](platform::TemplateDialog& dialog) {
+            auto* update = dialog.control<QPushButton>(1);
+            offered = Label(dialog, CFirmwareDlg::kNewVersionId);
+            ClickControl(update);
+            disabledWhileRunning = !update->isEnabled();
+            ClickControl(update);  // refused while the update runs
+            finished = WaitUntil([&] { return update->isEnabled(); });
+            log = LogLines(dialog);
+            current = Label(dialog, CFirmwareDlg::kCurrentVersionId);
+            progress = dialog.control<QProgressBar>(CFirmwareDlg::kProgressId)->value();
+            SaveScreenshot(dialog, QStringLiteral("firmware_dialog.png"));
+            dialog.reject();
+        });
+        fixture.bus->attach(programmer);
+        QVERIFY(WaitUntil([&] { return finished; }));
+
+        QCOMPARE(fixture.desktop.messageTexts(), QStringList{"检测到新版本固件，是否更新？"});
+        QCOMPARE(offered, QStringLiteral("2.1.00 302"));
+        QVERIFY(disabledWhileRunning);
+        QCOMPARE(log, QStringList({"正在准备数据，请耐心等待...", "正在更新固件，请勿断开电源！", "固件更新成功！"}));
+        QCOMPARE(current, QStringLiteral("2.1.00 302"));
+        QCOMPARE(progress, 1520);
+        QCOMPARE(programmer->state().firmwareVersion, 2100302u);
+        QCOMPARE(programmer->state().bootloader.installedImage.size(), 97280);
+    }
+
+    void noOfferForTheSameVersion()
+    {
+        auto programmer = std::make_shared<sim::SimProgrammer>();
+        sim::SimState state = programmer->state();
+        state.firmwareVersion = 2100302;
+        programmer->setState(state);
+        MainWindowFixture fixture;
+        QFile::copy(QStringLiteral(FIXTURES_DIR "/firmware/e_firmware.hex"),
+                    QDir(fixture.directory()).filePath(QStringLiteral("MorvikGang-4.hex")));
+        fixture.bus->attach(programmer);
+        MainWindowFixture::deliverNotifications();
+        QCOMPARE(g_bDeviceAttached.load(), 1);
+        QVERIFY(fixture.desktop.messages().isEmpty());
+    }
+
+    void theExternalUpdater_data()
+    {
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("windowOpen");
+
+        QTest::newRow("started") << true << QStringList() << false;
+        QTest::newRow("missing")
+            << false
+            << QStringList{"无法打开<MorvikGang-4固件升级.exe>！\r\n请将<MorvikGang-4固件升级.exe>放在同一目录下！"}
+            << true;
+    }
+
+    void theExternalUpdater()
+    {
+        QFETCH(bool, starts);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, windowOpen);
+        MainWindowFixture fixture;
+        fixture.showActive();
+        fixture.desktop.setShellSucceeds(starts);
+        fixture.window->OnCommand(ID_FIRMWARE_UPDATE);
+
+        QCOMPARE(fixture.desktop.startedPrograms(), QStringList{QDir(fixture.directory()).filePath(kUpdaterPath)});
+        QCOMPARE(fixture.desktop.messageTexts(), messages);
+        QCOMPARE(fixture.window->isVisible(), windowOpen);
+        if (!windowOpen)
+            QCOMPARE(fixture.window->result(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(TestFirmwareDialog)
+#include "tst_firmware_dialog.moc"
