@@ -5,7 +5,7 @@
 
 #include "link/ReadBackProtocol.h"
 
-#include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace sim {
