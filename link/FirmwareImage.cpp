@@ -34,6 +34,7 @@ bool ReadFirmwareHex(const QByteArray& text, FirmwareImage& image)
             return int(RecordRefused);
         return ReadHexRecord(image.data(), image.size(), line, kFirmwareAddressLimit, lineNumber);
     });
+    g_nHexBase = 0;  // the chips' loaders start from it
     if (result != RecordEnd)
         return false;
     const auto signature = image.begin() + protocol::kFirmwareSignatureOffset;

@@ -1,3 +1,4 @@
+#include "chip/loaders/RecordReaders.h"
 #include "link/FirmwareImage.h"
 #include "platform/ScriptedDesktop.h"
 
@@ -69,6 +70,7 @@ private slots:
         QCOMPARE(g_nFirmwareFileVersion.load(), version);
         QCOMPARE(g_strNewFirmwareVersion, versionText);
         QCOMPARE(desktop.messageTexts(), messages);
+        QCOMPARE(g_nHexBase, 0u);  // as the chips' loaders expect it
     }
 
     // The files are tried in name order; the program file and the broken
