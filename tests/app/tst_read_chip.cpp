@@ -123,6 +123,13 @@ private slots:
         QTest::newRow("Chip_VQ1527") << "VQ1527" << 16384 << 32 << 0
                                      << QList<QByteArray>{QByteArray("\xF2\x81\x06\x40\x00\x00\x00\x33\x02", 9),
                                                           QByteArray("\xF2\x82\x20\x00\x00\x00\x00\x00\x00", 9)};
+        QTest::newRow("HTChip") << "HT1001" << 2048 << 64 << 0
+                                << QList<QByteArray>{QByteArray("\xF2\x81\x06\x08\x00\x00\x00\x0C\x01", 9),
+                                                     QByteArray("\xF2\x82\x40\x00\x00\x00\x00\x00\x00", 9)};
+        QTest::newRow("Chip_VQ1618") << "VQ1618" << 8192 << 64 << 256
+                                     << QList<QByteArray>{QByteArray("\xF2\x81\x06\x20\x00\x00\x00\x0C\x13", 9),
+                                                          QByteArray("\xF2\x82\x40\x00\x00\x00\x00\x00\x00", 9),
+                                                          QByteArray("\xF2\x83\x02\x01\x00\x00\x00\x00\x00", 9)};
         QTest::newRow("Chip_SN2501B") << "SN2501B" << 2048 << 0 << 0
                                       << QList<QByteArray>{QByteArray("\xF2\x81\x06\x08\x00\x00\x00\x0A\x01", 9)};
         QTest::newRow("Chip_VQ19A01") << "VQ19A01" << 2048 << 32 << 0
