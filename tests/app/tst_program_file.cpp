@@ -81,6 +81,7 @@ private slots:
     void selectionShowsSizesAndModes_data();
     void selectionShowsSizesAndModes();
     void selectionOfModelWithoutClassTellsSo();
+    void choosingCurrentModelAgainKeepsTheFile();
     void openHexShowsListingAndChecksums();
     void openWithoutModelAsksForOne();
     void cancelledDialogChangesNothing();
@@ -151,6 +152,32 @@ void TestProgramFile::selectionOfModelWithoutClassTellsSo()
     QVERIFY(!g_pChip);
     QCOMPARE(fixture.window->text(IDC_STATUS_LIST), QStringLiteral("所选MCU类型暂不支持！"));
     QCOMPARE(fixture.window->lineCount(IDC_SIZE_LIST), 0);
+}
+
+void TestProgramFile::choosingCurrentModelAgainKeepsTheFile()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("VQ1302"));
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("app.hex"), kHexProgram.toLatin1()));
+    window.OnCommand(ID_OPEN_FILE);
+    const BaseChip* chip = g_pChip.get();
+    g_OfflineSettings.m_nImageNumber = 3;
+
+    SelectModel(window, QStringLiteral("VQ1302"));  // the entry already selected
+    QCOMPARE(g_pChip.get(), chip);
+    QCOMPARE(g_bFileLoaded.load(), 1);
+    QCOMPARE(g_OfflineSettings.m_nImageNumber, 3u);
+    QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), 512);
+    window.selectLine(IDC_PROGRAM_LIST, 0);
+    QCOMPARE(window.text(IDC_PROGRAM_LIST), QStringLiteral("0000H: 01 02 03 04 FF FF FF FF FF FF FF FF FF FF FF FF "));
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));
+
+    SelectModel(window, QStringLiteral("VQ21503"));  // another entry: the change runs
+    QCOMPARE(g_bFileLoaded.load(), 0);
+    QCOMPARE(g_OfflineSettings.m_nImageNumber, 0u);
+    QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), 0);
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QString());
 }
 
 void TestProgramFile::openHexShowsListingAndChecksums()
