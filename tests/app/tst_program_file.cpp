@@ -3,11 +3,14 @@
 #include "resources/ControlIds.h"
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipSettings.h"
+#include "chip/families/c51/EepromDataFile.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +62,15 @@ private:
     LoadResult m_data;
 };
 
+// A chip that asks for an EEPROM data file after every program load and reads it.
+class DataFileChip : public BaseChip {
+public:
+    DataFileChip() : BaseChip(0) {}
+    LoadResult LoadProgramFile(platform::Controls&, const ProgramFile&) override { return LoadWantsDataFile; }
+    LoadResult LoadDataFile(platform::Controls& window) override { return LoadEepromDataFile(*this, window); }
+    void EditOptions(platform::Controls&) override {}
+};
+
 ScriptedChip* InstallScriptedChip(const QString& model, LoadResult program, LoadResult data = LoadOk)
 {
     g_nMcuIndex = RowOf(model);
@@ -89,6 +101,8 @@ private slots:
     void loadResultMessages();
     void dataFileAndOptionQuestions_data();
     void dataFileAndOptionQuestions();
+    void unreadableDataFileChangesNothing_data();
+    void unreadableDataFileChangesNothing();
     void optionsAndRollingCodeNeedData();
     void allowEditTogglesPagesAndTellsOnce();
     void checksumPanelSwitchesViews();
@@ -280,6 +294,9 @@ void TestProgramFile::dataFileAndOptionQuestions_data()
     QTest::newRow("data file too short ends the command")
         << "VQ1527" << int(LoadWantsDataFile) << int(platform::MessageAnswer::Ok) << int(LoadWrongLength)
         << QStringList{eeprom, "EEPROM数据文件长度有误！"} << 1 << 0;
+    QTest::newRow("unreadable data file ends the command")
+        << "VQ1527" << int(LoadWantsDataFile) << int(platform::MessageAnswer::Ok) << int(LoadOpenError)
+        << QStringList{eeprom, "无法打开EEPROM数据文件！"} << 1 << 0;
     QTest::newRow("data file loaded, options follow")
         << "VQ1527" << int(LoadWantsDataFile) << int(platform::MessageAnswer::Ok) << int(LoadOk)
         << QStringList{eeprom, options} << 1 << 1;
@@ -311,6 +328,35 @@ void TestProgramFile::dataFileAndOptionQuestions()
     QCOMPARE(chip->dataLoads, dataLoads);
     QCOMPARE(chip->optionEdits, optionEdits);
     QCOMPARE(g_bFileLoaded.load(), 1);
+}
+
+void TestProgramFile::unreadableDataFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("dataFile");  // relative to the working directory
+    QTest::newRow("missing file") << "missing.bin";
+    QTest::newRow("a folder") << "folder.bin";
+}
+
+void TestProgramFile::unreadableDataFileChangesNothing()
+{
+    QFETCH(QString, dataFile);
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    QVERIFY(QDir(fixture.directory()).mkdir(QStringLiteral("folder.bin")));
+    SelectModel(window, QStringLiteral("VQ21503"));  // 512 data bytes
+    g_pChip = std::make_unique<DataFileChip>();
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("p.hex"), QByteArrayLiteral(":00000001FF\n")));
+    fixture.desktop.queueAnswer(platform::MessageAnswer::Ok);
+    fixture.desktop.queueFileName(QDir(fixture.directory()).filePath(dataFile));
+    window.setText(IDC_DATA_TEXT, QStringLiteral("000H: 5A "));
+    window.OnCommand(ID_OPEN_FILE);
+
+    QCOMPARE(fixture.desktop.messageTexts(), QStringList({"是否打开EEPROM数据文件？", "无法打开EEPROM数据文件！"}));
+    QCOMPARE(fixture.desktop.messages().last().caption, QStringLiteral("错误！"));
+    QCOMPARE(g_bFileLoaded.load(), 1);  // the program file stays loaded
+    QVERIFY(std::ranges::all_of(g_pChip->DataImage(), [](std::uint8_t b) { return b == 0xFF; }));
+    QCOMPARE(window.text(IDC_DATA_TEXT), QStringLiteral("000H: 5A "));
+    QCOMPARE(window.text(IDC_DATA_CHECKSUM), QString());
 }
 
 void TestProgramFile::optionsAndRollingCodeNeedData()
