@@ -58,7 +58,9 @@ MessageAnswer QtDesktop::showMessage(const QString& text, const QString& caption
 
 QString QtDesktop::openFileName(const QString& title, const QString& filter, const QString& directory)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory, filter);
+    // The filters' descriptions are shown without their any-case patterns.
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory, filter, nullptr,
+                                        QFileDialog::HideNameFilterDetails);
 }
 
 QString QtDesktop::saveFileName(const QString& title, const QString& filter, const QString& suggestedPath)

@@ -204,7 +204,7 @@ void TestProgramFile::openHexShowsListingAndChecksums()
     fixture.showActive();
     QTest::keyClick(fixture.window.get(), Qt::Key_O, Qt::ControlModifier);
 
-    QCOMPARE(fixture.desktop.fileDialogFilters().value(0), QStringLiteral("hex文件 (*.hex *.HEX);;bin文件 (*.bin *.BIN)"));
+    QCOMPARE(fixture.desktop.fileDialogFilters().value(0), QStringLiteral("hex文件 (*.[hH][eE][xX]);;bin文件 (*.[bB][iI][nN])"));
     QVERIFY(fixture.desktop.messages().isEmpty());
     QCOMPARE(g_bFileLoaded.load(), 1);
     QCOMPARE(g_strLastFileName, QStringLiteral("app.hex"));

@@ -1,7 +1,6 @@
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/WorkbenchState.h"
 #include "chip/families/c51/C51PlainChips.h"
-#include "chip/loaders/OpenFileFilter.h"
 #include "platform/MemoryControls.h"
 #include "platform/ScriptedDesktop.h"
 
@@ -330,7 +329,7 @@ private slots:
         platform::MemoryControls controls;
 
         QCOMPARE(chip.LoadData(controls), result);
-        QCOMPARE(desktop.fileDialogFilters(), QStringList{ToQtFileFilter(QStringLiteral("bin文件|*.bin||"))});
+        QCOMPARE(desktop.fileDialogFilters(), QStringList{"bin文件 (*.[bB][iI][nN])"});
         const auto data = chip.DataImage();
         if (result == LoadOk) {
             QVERIFY(std::ranges::equal(data, QByteArrayView(bytes), [](std::uint8_t a, char b) { return a == std::uint8_t(b); }));
