@@ -1,12 +1,11 @@
 #include "QtDesktop.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
-#include <QUrl>
 
 namespace platform {
 
@@ -34,6 +33,21 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     case MessageIcon::Question: return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
+}
+
+constexpr int kViewerQueryTimeoutMs = 3000;
+
+// The desktop file of the application the desktop opens `mimeType` with; empty when none.
+QString defaultViewer(const QString& mimeType)
+{
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    if (!query.waitForFinished(kViewerQueryTimeoutMs) || query.exitStatus() != QProcess::NormalExit
+        || query.exitCode() != 0) {
+        query.kill();
+        return {};
+    }
+    return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
 }
 
 MessageAnswer answerOf(int button)
@@ -70,7 +84,8 @@ QString QtDesktop::saveFileName(const QString& title, const QString& filter, con
 
 bool QtDesktop::openDocument(const QString& path)
 {
-    return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QFileInfo::exists(path) && !defaultViewer(QMimeDatabase().mimeTypeForFile(path).name()).isEmpty()
+        && QProcess::startDetached(QStringLiteral("xdg-open"), {path});
 }
 
 bool QtDesktop::startProgram(const QString& program, const QStringList& arguments)
