@@ -446,6 +446,7 @@ void TestProgramFile::pagesWriteBackOnFocusLoss()
     fixture.showActive();
 
     auto* dataEdit = window.findChild<QPlainTextEdit*>(QStringLiteral("1277"));
+    QCOMPARE(dataEdit->textCursor().position(), 6);  // the rendered page starts on its first digit
     const std::vector<std::uint8_t> before(g_pChip->DataImage().begin(), g_pChip->DataImage().end());
     window.setText(IDC_DATA_CHECKSUM, QString());
     dataEdit->setFocus();
@@ -456,9 +457,10 @@ void TestProgramFile::pagesWriteBackOnFocusLoss()
     window.menuAction(ID_ALLOW_EDIT)->trigger();
     dataEdit->setFocus();
     QTextCursor cursor = dataEdit->textCursor();
-    cursor.setPosition(5);  // "000H: " labels for 512 bytes; first digit
+    cursor.setPosition(5);  // "000H: " labels for 512 bytes: the blank before the first digit
     dataEdit->setTextCursor(cursor);
     QTest::keyClicks(dataEdit, QStringLiteral("12"));
+    QVERIFY(dataEdit->toPlainText().startsWith(QStringLiteral("000H: 12 FF ")));
     window.control(IDC_MCU_LIST)->setFocus();
     QCOMPARE(g_pChip->DataImage()[0], std::uint8_t(0x12));
     QCOMPARE(window.text(IDC_DATA_CHECKSUM), ChecksumText(g_pChip->GetDataChecksum()));
