@@ -81,6 +81,8 @@ ScriptedChip* InstallScriptedChip(const QString& model, LoadResult program, Load
     return raw;
 }
 
+using Bytes = std::vector<std::uint8_t>;
+
 const QString kHexProgram = QStringLiteral(":0400000001020304F2\n:00000001FF\n");
 
 }  // namespace
@@ -95,6 +97,9 @@ private slots:
     void selectionOfModelWithoutClassTellsSo();
     void choosingCurrentModelAgainKeepsTheFile();
     void openHexShowsListingAndChecksums();
+    void failedLoadKeepsImagesAndClearsViews_data();
+    void failedLoadKeepsImagesAndClearsViews();
+    void family20LoadShowsOnlyTheNewFile();
     void openWithoutModelAsksForOne();
     void cancelledDialogChangesNothing();
     void loadResultMessages_data();
@@ -215,6 +220,88 @@ void TestProgramFile::openHexShowsListingAndChecksums()
     const std::uint32_t sum = 1 + 2 + 3 + 4 + 0xFF * (8192 - 4);
     QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), ChecksumText(sum));
     QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("打开文件：") + path);
+}
+
+const int kChecksumFields[] = {IDC_PROGRAM_CHECKSUM, IDC_OPTION_CHECKSUM, IDC_TOTAL_CHECKSUM, IDC_CHECK_CODE,
+                               IDC_DATA_CHECKSUM,    IDC_MODE_CHECKSUM,   IDC_MODE_CHECK_CODE};
+
+void TestProgramFile::failedLoadKeepsImagesAndClearsViews_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("listingRows");
+
+    const QString wrongLength = QStringLiteral("文件长度与芯片型号不符！");
+    QTest::newRow("invalid HEX line") << "bad.hex" << QByteArray(":0400000055555555A8\nxyz\n")
+                                      << QStringList{"无效的HEX文件！", wrongLength} << 0;
+    QTest::newRow("HEX without end record") << "short.hex" << QByteArray(":0400000055555555A8\n")
+                                            << QStringList{"无效的HEX文件！", wrongLength} << 0;
+    QTest::newRow("HEX past the flash") << "far.hex" << QByteArray(":0400000055555555A8\n:042000005555555588\n")
+                                        << QStringList{"Hex文件的长度超出了所选芯片的flash范围！\n第2行", wrongLength} << 0;
+    QTest::newRow("BIN one byte too long") << "big.bin" << QByteArray(8193, '\x55')
+                                           << QStringList{"bin文件大小超出范围！", wrongLength} << 512;
+}
+
+// A failed load leaves the images as they were: the checksum fields are
+// emptied, a HEX failure empties the listing, and what stays shown is the
+// earlier file.
+void TestProgramFile::failedLoadKeepsImagesAndClearsViews()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, listingRows);
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("VQ1302"));
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("good.hex"), kHexProgram.toLatin1()));
+    window.OnCommand(ID_OPEN_FILE);
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));
+    window.OnCommand(IDC_MODE_PROGRAM);  // the mode view's fields filled too
+    QCOMPARE(window.text(IDC_MODE_CHECKSUM), QStringLiteral("0xDC0E"));
+
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), name, content));
+    window.OnCommand(ID_OPEN_FILE);
+    QCOMPARE(fixture.desktop.messageTexts(), boxes);
+    QCOMPARE(g_bFileLoaded.load(), 0);
+    for (int field : kChecksumFields)
+        QCOMPARE(window.text(field), QString());
+    QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), listingRows);
+    if (listingRows > 0) {
+        window.selectLine(IDC_PROGRAM_LIST, 0);
+        QCOMPARE(window.text(IDC_PROGRAM_LIST), QStringLiteral("0000H: 01 02 03 04 FF FF FF FF FF FF FF FF FF FF FF FF "));
+    }
+    const std::span<const std::uint8_t> program = g_pChip->ProgramImage();
+    QCOMPARE(program.size(), std::size_t(8192));
+    QCOMPARE(Bytes(program.begin(), program.begin() + 6), Bytes({0x01, 0x02, 0x03, 0x04, 0xFF, 0xFF}));
+    QVERIFY(std::ranges::all_of(program.subspan(4), [](std::uint8_t b) { return b == 0xFF; }));
+
+    window.OnCommand(IDC_MODE_PROGRAM);  // what the images hold is the earlier file
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));
+}
+
+// Family 20 has no blank pattern of its own; a load still starts from 0xFF.
+void TestProgramFile::family20LoadShowsOnlyTheNewFile()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("C5120A"));  // 8192 program bytes
+    QVERIFY(g_pChip);
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("big.bin"), QByteArray(3000, '\x00')));
+    window.OnCommand(ID_OPEN_FILE);
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0x33B8"));  // 5192 x 0xFF
+
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("small.hex"), kHexProgram.toLatin1()));
+    window.OnCommand(ID_OPEN_FILE);
+    QVERIFY(fixture.desktop.messageTexts().isEmpty());
+    QCOMPARE(g_bFileLoaded.load(), 1);
+    QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), 512);
+    window.selectLine(IDC_PROGRAM_LIST, 0);
+    QCOMPARE(window.text(IDC_PROGRAM_LIST), QStringLiteral("0000H: 01 02 03 04 FF FF FF FF FF FF FF FF FF FF FF FF "));
+    window.selectLine(IDC_PROGRAM_LIST, 187);  // bytes 2992..3007 held zeros of the BIN
+    QCOMPARE(window.text(IDC_PROGRAM_LIST), QStringLiteral("0BB0H: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF "));
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));
 }
 
 void TestProgramFile::openWithoutModelAsksForOne()
