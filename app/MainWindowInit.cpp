@@ -102,6 +102,7 @@ void CbenchhostDlg::CreateAccelerators()
         auto* shortcut = new QShortcut(accelerator.key, this);
         shortcut->setContext(Qt::WindowShortcut);
         const int command = accelerator.command;
+        shortcut->setObjectName(QString::number(command));  // named by its command, as controls by their id
         connect(shortcut, &QShortcut::activated, this, [this, command] { OnCommand(command); });
     }
 }
