@@ -591,14 +591,41 @@ void TestProgramFile::emptyPageFocusLossWritesNothing()
         QCOMPARE(window.text(field), QString());
 }
 
+namespace {
+
+// Counts the checksum refreshes that page read-backs ask of the chip.
+class RefreshCountingChip : public ScriptedChip {
+public:
+    RefreshCountingChip() : ScriptedChip(LoadOk, LoadOk) {}
+    void RefreshChecksums(platform::Controls& window, bool afterRead) override
+    {
+        ++refreshes;
+        ScriptedChip::RefreshChecksums(window, afterRead);
+    }
+    int refreshes = 0;
+};
+
+}  // namespace
+
 void TestProgramFile::closingWithFocusInPage()
 {
     MainWindowFixture fixture;
     SelectModel(*fixture.window, QStringLiteral("VQ21503"));
+    auto chip = std::make_unique<RefreshCountingChip>();
+    RefreshCountingChip* counting = chip.get();
+    g_pChip = std::move(chip);
+    fixture.window->setText(IDC_OPTION_TEXT, QStringLiteral("00H: 5A "));
     fixture.showActive();
-    fixture.window->findChild<QPlainTextEdit*>(QStringLiteral("1275"))->setFocus();
-    fixture.window.reset();  // the page loses the focus while the window goes
-    QVERIFY(!fixture.window);
+    auto* optionEdit = fixture.window->findChild<QPlainTextEdit*>(QStringLiteral("1275"));
+
+    // While the window lives, a page losing the focus is read back.
+    optionEdit->setFocus();
+    fixture.window->control(IDC_MCU_LIST)->setFocus();
+    QCOMPARE(counting->refreshes, 1);
+
+    optionEdit->setFocus();
+    fixture.window.reset();  // the page loses the focus while the window goes: no read-back
+    QCOMPARE(counting->refreshes, 1);
 }
 
 void TestProgramFile::uploadAndModelCheckAnswer()
