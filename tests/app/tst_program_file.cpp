@@ -217,8 +217,7 @@ void TestProgramFile::openHexShowsListingAndChecksums()
     window.selectLine(IDC_PROGRAM_LIST, 0);
     QCOMPARE(window.text(IDC_PROGRAM_LIST),
              QStringLiteral("0000H: 01 02 03 04 FF FF FF FF FF FF FF FF FF FF FF FF "));
-    const std::uint32_t sum = 1 + 2 + 3 + 4 + 0xFF * (8192 - 4);
-    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), ChecksumText(sum));
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));  // 1 + 2 + 3 + 4 + 8188 x 0xFF
     QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("打开文件：") + path);
 }
 
@@ -493,14 +492,14 @@ void TestProgramFile::checksumPanelSwitchesViews()
 
     // A mode radio recomputes the combined fields.
     QTest::mouseClick(window.control(IDC_MODE_PROGRAM), Qt::LeftButton);
-    QCOMPARE(window.text(IDC_MODE_CHECKSUM), ChecksumText(g_pChip->GetProgramChecksum()));
+    QCOMPARE(window.text(IDC_MODE_CHECKSUM), QStringLiteral("0xC000"));  // 16384 x 0xFF
     QTest::mouseClick(window.control(IDC_MODE_ALL), Qt::LeftButton);
     QCOMPARE(window.text(IDC_MODE_CHECK_CODE), QString());
 
     QTest::mouseDClick(window.control(IDC_MODE_CHECKSUM_LABEL), Qt::LeftButton);
     QVERIFY(window.control(IDC_PROGRAM_CHECKSUM)->isVisible());
     QVERIFY(!window.control(IDC_MODE_CHECKSUM)->isVisible());
-    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), ChecksumText(g_pChip->GetProgramChecksum()));
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xC000"));
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
     window.grab().save(QStringLiteral(SCREENSHOT_DIR "/main_window_model.png"));
 }
@@ -539,7 +538,7 @@ void TestProgramFile::pagesWriteBackOnFocusLoss()
     dataEdit->setFocus();
     window.control(IDC_MCU_LIST)->setFocus();  // editing off: the same bytes go back
     QCOMPARE(std::vector<std::uint8_t>(g_pChip->DataImage().begin(), g_pChip->DataImage().end()), before);
-    QCOMPARE(window.text(IDC_DATA_CHECKSUM), ChecksumText(g_pChip->GetDataChecksum()));
+    QCOMPARE(window.text(IDC_DATA_CHECKSUM), QStringLiteral("0xFE00"));  // 512 x 0xFF
 
     window.menuAction(ID_ALLOW_EDIT)->trigger();
     dataEdit->setFocus();
@@ -550,7 +549,7 @@ void TestProgramFile::pagesWriteBackOnFocusLoss()
     QVERIFY(dataEdit->toPlainText().startsWith(QStringLiteral("000H: 12 FF ")));
     window.control(IDC_MCU_LIST)->setFocus();
     QCOMPARE(g_pChip->DataImage()[0], std::uint8_t(0x12));
-    QCOMPARE(window.text(IDC_DATA_CHECKSUM), ChecksumText(g_pChip->GetDataChecksum()));
+    QCOMPARE(window.text(IDC_DATA_CHECKSUM), QStringLiteral("0xFD13"));  // 0x12 + 511 x 0xFF
 }
 
 void TestProgramFile::optionPageTypingReachesOptionChecksum()
@@ -563,8 +562,7 @@ void TestProgramFile::optionPageTypingReachesOptionChecksum()
     fixture.desktop.queueAnswer(platform::MessageAnswer::Cancel);
     window.OnCommand(ID_OPEN_FILE);
     QCOMPARE(fixture.desktop.messageTexts(), QStringList{"是否对选项进行设定？"});
-    const std::uint8_t byte31 = g_pChip->GetOptionBuffer()[31];
-    QCOMPARE(window.text(IDC_OPTION_CHECKSUM), ChecksumText(g_pChip->GetOptionBuffer()[30] + byte31));
+    QCOMPARE(window.text(IDC_OPTION_CHECKSUM), QStringLiteral("0x0000"));  // option bytes 30 and 31 blank (0x00)
 
     fixture.showActive();
     window.menuAction(ID_ALLOW_EDIT)->trigger();
@@ -576,7 +574,7 @@ void TestProgramFile::optionPageTypingReachesOptionChecksum()
     QTest::keyClicks(optionEdit, QStringLiteral("5a"));
     window.control(IDC_MCU_LIST)->setFocus();
     QCOMPARE(g_pChip->GetOptionBuffer()[30], std::uint8_t(0x5A));
-    QCOMPARE(window.text(IDC_OPTION_CHECKSUM), ChecksumText(0x5A + byte31));
+    QCOMPARE(window.text(IDC_OPTION_CHECKSUM), QStringLiteral("0x005A"));
 }
 
 void TestProgramFile::emptyPageFocusLossWritesNothing()
