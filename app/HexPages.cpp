@@ -77,10 +77,12 @@ bool HexPage::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::FocusIn:
-        // Not when the window is activated again or a popup closes: the caret stays where the user left it.
+        // A click places the caret itself; after the window is activated again or a
+        // popup closes, the caret stays where the user left it.
         if (watched == m_edit) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
+                && reason != Qt::PopupFocusReason)
                 PutCaretOnFirstDigit();
         }
         break;

@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -27,6 +28,7 @@ private slots:
     void focusInPutsCaretOnFirstDigit();
     void clickInLabelGoesToFirstDigit();
     void mouseSelectionCollapsesToItsEnd();
+    void clickIntoScrolledPageKeepsItsPlace();
     void selectionIsNotOverwritten();
     void otherKeysAreSwallowed_data();
     void otherKeysAreSwallowed();
@@ -250,6 +252,33 @@ void TestHexPages::mouseSelectionCollapsesToItsEnd()
     QVERIFY(!page.page.edit()->textCursor().hasSelection());
     QCOMPARE(page.caretLine(), 1);
     QCOMPARE(page.caret(), 6);
+}
+
+void TestHexPages::clickIntoScrolledPageKeepsItsPlace()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QLineEdit(&window);
+    auto* page = new CEepromDlg(&window);
+    layout->addWidget(other);
+    layout->addWidget(page);
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QString::asprintf("%03XH: 11 22 ", 16 * i);
+    page->ShowText(lines.join(QStringLiteral("\r\n")));
+    window.resize(300, 150);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QPlainTextEdit* edit = page->edit();
+    edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+    const QPoint target = PointOf(edit, 38, 10);  // on the 2 of 22
+
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, target);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->textCursor().blockNumber(), 38);
+    QCOMPARE(edit->textCursor().positionInBlock(), 10);
 }
 
 void TestHexPages::selectionIsNotOverwritten()
