@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -139,6 +140,7 @@ void CbenchhostDlg::LoadCatalogueIntoMcuList()
 {
     LoadMcuTypeCatalog(GetWorkingDirectory());
     auto* list = control<QComboBox>(IDC_MCU_LIST);
+    const QSignalBlocker blocker(list);  // filling is no choice of the user
     for (int row = 0; row < g_nMcuTypeCount; ++row)
         list->addItem(g_McuTypeCatalog.text(MCU_Model, row));
     list->setCurrentIndex(-1);

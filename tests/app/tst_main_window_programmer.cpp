@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "resources/ControlIds.h"
+#include "chip/core/ChipSettings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -106,6 +107,13 @@ void TestMainWindowProgrammer::selectsModelStoredInProgrammer()
     QCOMPARE(g_pChip->m_strModel, QStringLiteral("VQ21503"));
     QCOMPARE(window.lineCount(IDC_SIZE_LIST), 3);
     QVERIFY(window.isChecked(IDC_MODE_ALL));
+
+    // Choosing the adopted model in the list is no change.
+    g_OfflineSettings.m_nImageNumber = 3;
+    auto* list = window.control<QComboBox>(IDC_MCU_LIST);
+    emit list->activated(list->currentIndex());
+    QCOMPARE(g_OfflineSettings.m_nImageNumber, 3u);
+    QCOMPARE(window.lineCount(IDC_SIZE_LIST), 3);
 }
 
 void TestMainWindowProgrammer::storedModelWithoutChipClassTellsSo()
