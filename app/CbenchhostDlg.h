@@ -69,8 +69,6 @@ public:
 
     // Sizes list and checksum-mode radios of the current chip.
     void ShowMcuSizes();
-    // ShowMcuSizes, or for a model without chip class an empty sizes list and a status line.
-    void ShowSelectedChip();
     // 2 greys the toolbar and the MCU list for a transfer; 0 restores them.
     void SetBusy(int state);
 
@@ -89,6 +87,8 @@ private:
     void CreateFonts();
     void SearchProgrammer();
     void OnProgrammerModelSelected();
+    // ShowMcuSizes, or for a model without chip class an empty sizes list and a status line.
+    void ShowSelectedChip();
     bool FindProgrammer();
     void ReadPageBack(bool optionPage);
     void CreateStatusBar();

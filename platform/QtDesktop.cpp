@@ -72,14 +72,15 @@ MessageAnswer QtDesktop::showMessage(const QString& text, const QString& caption
 
 QString QtDesktop::openFileName(const QString& title, const QString& filter, const QString& directory)
 {
-    // The filters' descriptions are shown without their any-case patterns.
+    // The filters' descriptions are shown without their any-case patterns, here and when saving.
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory, filter, nullptr,
                                         QFileDialog::HideNameFilterDetails);
 }
 
 QString QtDesktop::saveFileName(const QString& title, const QString& filter, const QString& suggestedPath)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath, filter);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath, filter, nullptr,
+                                        QFileDialog::HideNameFilterDetails);
 }
 
 bool QtDesktop::openDocument(const QString& path)
