@@ -29,6 +29,7 @@ ProgrammerLink::ProgrammerLink(platform::Controls& controls, DeviceAccess access
 {
     connect(m_access.notifier.get(), &platform::DeviceNotifier::arrived, this, &ProgrammerLink::OnDeviceArrival);
     connect(m_access.notifier.get(), &platform::DeviceNotifier::removed, this, &ProgrammerLink::OnDeviceRemoval);
+    connect(&g_TransferLock, &TransferLock::released, this, &ProgrammerLink::runDeferredCheck, Qt::QueuedConnection);
 }
 
 ProgrammerLink::~ProgrammerLink()
@@ -47,7 +48,7 @@ void ProgrammerLink::StartupSearch()
     }
     g_bDeviceOpen = 1;
     announceConnection();
-    CheckProgrammerVersions(false, queryStatusWhenFree());
+    checkConnectionWhenFree(false);
 }
 
 void ProgrammerLink::OnDeviceArrival(const QString& path)
@@ -70,13 +71,14 @@ void ProgrammerLink::OnDeviceArrival(const QString& path)
     }
     g_bDeviceOpen = 1;
     announceConnection();
-    CheckProgrammerVersions(true, queryStatusWhenFree());
+    checkConnectionWhenFree(true);
 }
 
 void ProgrammerLink::OnDeviceRemoval(const QString& path)
 {
     if (!g_bDeviceAttached || path.isEmpty() || path != g_HidDevice.path())
         return;
+    m_deferredCheck = DeferredCheck::None;
     if (g_bDeviceOpen) {
         g_HidDevice.close();
         g_bDeviceOpen = 0;
@@ -105,12 +107,31 @@ void ProgrammerLink::OnBlankCheck()
         SendBlankCheck();
 }
 
-// The query after a connection waits, at most one read time-out, for a
-// transfer that is still ending.
-bool ProgrammerLink::queryStatusWhenFree()
+// The UI thread does not wait for a transfer that is still ending: the query
+// and the checks after a connection run once its lock is released.
+void ProgrammerLink::checkConnectionWhenFree(bool offerFirmware)
 {
-    const TransferGuard transfer(TransferGuard::Mode::Wait, platform::settings().hidReadTimeoutMs);
-    return transfer && queryStatus();
+    bool statusRead = false;
+    {
+        const TransferGuard transfer(TransferGuard::Mode::Try);
+        if (!transfer) {
+            m_deferredCheck = offerFirmware ? DeferredCheck::WithOffer : DeferredCheck::WithoutOffer;
+            return;
+        }
+        m_deferredCheck = DeferredCheck::None;
+        statusRead = queryStatus();
+    }
+    CheckProgrammerVersions(offerFirmware, statusRead);
+}
+
+void ProgrammerLink::runDeferredCheck()
+{
+    if (m_deferredCheck == DeferredCheck::None)
+        return;
+    const bool offerFirmware = m_deferredCheck == DeferredCheck::WithOffer;
+    m_deferredCheck = DeferredCheck::None;
+    if (g_bDeviceOpen)
+        checkConnectionWhenFree(offerFirmware);
 }
 
 bool ProgrammerLink::queryStatus()

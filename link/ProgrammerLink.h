@@ -51,7 +51,10 @@ public:
     platform::HidTransport& transport() { return *m_access.transport; }
 
 private:
-    bool queryStatusWhenFree();
+    enum class DeferredCheck { None, WithoutOffer, WithOffer };
+
+    void checkConnectionWhenFree(bool offerFirmware);
+    void runDeferredCheck();
     bool queryStatus();
     void announceConnection();
     void CheckProgrammerVersions(bool offerFirmware, bool statusRead);
@@ -62,4 +65,5 @@ private:
     DeviceAccess m_access;
     Hooks m_hooks;
     bool m_notificationsActive = false;
+    DeferredCheck m_deferredCheck = DeferredCheck::None;
 };

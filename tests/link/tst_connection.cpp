@@ -1,6 +1,11 @@
 #include "LinkFixture.h"
 
+#include "link/TransferLock.h"
+
 #include <QElapsedTimer>
+
+#include <atomic>
+#include <thread>
 
 using sim::SimIdentity;
 using sim::SimState;
@@ -231,6 +236,52 @@ private slots:
         QVERIFY(again != path);
         QCOMPARE(statusLines().last(), kConnected);
         QCOMPARE(g_HidDevice.path(), again);
+    }
+
+    // The UI thread does not wait for a transfer that holds the lock: the
+    // arrival's status query and checks run once the lock is released.
+    void anArrivalDuringATransferIsCheckedWhenItEnds_data()
+    {
+        QTest::addColumn<bool>("removedMeanwhile");
+        QTest::newRow("still attached") << false;
+        QTest::newRow("removed before the transfer ended") << true;
+    }
+
+    void anArrivalDuringATransferIsCheckedWhenItEnds()
+    {
+        QFETCH(bool, removedMeanwhile);
+        fixture().start(false);
+        greyEverything();
+        std::atomic<bool> held{false};
+        std::atomic<bool> done{false};
+        std::thread transfer([&] {
+            held = g_TransferLock.tryAcquire();
+            while (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            g_TransferLock.release();
+        });
+        QTRY_VERIFY(held.load());
+
+        fixture().plugIn(fixture().programmer);
+        QCOMPARE(statusLines(), (QStringList{"设备未找到！", kConnected}));
+        QVERIFY(fixture().programmer->requests().isEmpty());
+        QVERIFY(!tableApplied());
+        if (removedMeanwhile)
+            fixture().pullOut(fixture().programmer);
+
+        done = true;
+        transfer.join();
+        QCoreApplication::processEvents();
+        if (removedMeanwhile) {
+            QCOMPARE(statusLines().last(), kRemoved);
+            QVERIFY(fixture().programmer->requests().isEmpty());
+            return;
+        }
+        QCOMPARE(fixture().programmer->requests().size(), 1);
+        QCOMPARE(g_bStatusRefreshed.load(), 1);
+        QVERIFY(fixture().controls.lineCount(kProgrammerInfo) > 2);
+        QCOMPARE(deviceButtons(), (QList<bool>{true, true, true, true}));
+        QVERIFY(tableApplied());
     }
 
     void otherDevicesAreIgnored()
