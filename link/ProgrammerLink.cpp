@@ -37,8 +37,16 @@ ProgrammerLink::~ProgrammerLink()
     g_HidDevice.close();
 }
 
+QString VendorIdRefusedLine()
+{
+    return QStringLiteral("设置项 %1 不能为 0，已使用默认值 %2！")
+        .arg(QLatin1String(platform::kUsbVendorIdKey), QString::asprintf("0x%04X", platform::Settings().usbVendorId));
+}
+
 void ProgrammerLink::StartupSearch()
 {
+    if (platform::settings().usbVendorIdRefused)
+        m_controls.appendStatusLine(VendorIdRefusedLine());
     m_notificationsActive = m_access.notifier->start(vendorId(), protocol::kProductId);
     g_bDeviceAttached = FindProgrammerDevice(*m_access.transport, vendorId()) ? 1 : 0;
     if (!g_bDeviceAttached) {
@@ -79,6 +87,7 @@ void ProgrammerLink::OnDeviceRemoval(const QString& path)
     if (!g_bDeviceAttached || path.isEmpty() || path != g_HidDevice.path())
         return;
     m_deferredCheck = DeferredCheck::None;
+    m_skippedCheck = int(SkippedCheck::None);
     if (g_bDeviceOpen) {
         g_HidDevice.close();
         g_bDeviceOpen = 0;
@@ -96,8 +105,18 @@ void ProgrammerLink::OnDeviceRemoval(const QString& path)
 
 bool ProgrammerLink::OnQueryProgrammerStatus()
 {
-    const TransferGuard transfer(TransferGuard::Mode::Command);
-    return transfer && queryStatus();
+    bool statusRead = false;
+    {
+        const TransferGuard transfer(TransferGuard::Mode::Command);
+        statusRead = transfer && queryStatus();
+    }
+    // The checks that a failed query after the connection skipped run now.
+    if (statusRead) {
+        const int skipped = m_skippedCheck.exchange(int(SkippedCheck::None));
+        if (skipped != int(SkippedCheck::None))
+            CheckProgrammerVersions(skipped == int(SkippedCheck::WithOffer), true);
+    }
+    return statusRead;
 }
 
 void ProgrammerLink::OnBlankCheck()
@@ -180,11 +199,13 @@ void ProgrammerLink::announceConnection()
 void ProgrammerLink::CheckProgrammerVersions(bool offerFirmware, bool statusRead)
 {
     // Without a status of this connection there is nothing to judge; the
-    // device commands stay as they are.
+    // device commands stay as they are until a status query succeeds.
     if (!statusRead) {
+        m_skippedCheck = int(offerFirmware ? SkippedCheck::WithOffer : SkippedCheck::WithoutOffer);
         m_controls.appendStatusLine(QStringLiteral("读取烧录器状态失败！"));
         return;
     }
+    m_skippedCheck = int(SkippedCheck::None);
     const ProgrammerStatus status = CurrentProgrammerStatus();
     if (status.m_nFirmwareVersion == 0) {
         g_bDeviceAttached = 0;

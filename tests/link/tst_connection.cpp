@@ -11,6 +11,7 @@ using sim::SimIdentity;
 using sim::SimState;
 
 Q_DECLARE_METATYPE(sim::FaultKind)
+Q_DECLARE_METATYPE(sim::SimIdentity)
 
 namespace {
 
@@ -282,6 +283,61 @@ private slots:
         QVERIFY(fixture().controls.lineCount(kProgrammerInfo) > 2);
         QCOMPARE(deviceButtons(), (QList<bool>{true, true, true, true}));
         QVERIFY(tableApplied());
+    }
+
+    // A status query that fails after a connection skips the version checks;
+    // the next successful query, by the status command, runs them.
+    void aLaterStatusQueryRunsTheSkippedChecks_data()
+    {
+        QTest::addColumn<bool>("onArrival");
+        QTest::addColumn<SimIdentity>("identity");
+        QTest::addColumn<QStringList>("checkLines");
+        QTest::addColumn<QList<bool>>("buttons");
+        QTest::newRow("start-up, current firmware")
+            << false << SimIdentity::Current << QStringList{} << QList<bool>{true, true, true, true};
+        QTest::newRow("start-up, bootloader")
+            << false << SimIdentity::Bootloader << QStringList{kBootloader} << QList<bool>{false, false, false, false};
+        QTest::newRow("arrival, current firmware")
+            << true << SimIdentity::Current << QStringList{} << QList<bool>{true, true, true, true};
+    }
+
+    void aLaterStatusQueryRunsTheSkippedChecks()
+    {
+        QFETCH(bool, onArrival);
+        QFETCH(SimIdentity, identity);
+        QFETCH(QStringList, checkLines);
+        QFETCH(QList<bool>, buttons);
+        fixture().setState(withIdentity(identity));
+        fixture().programmer->injectFault({sim::FaultKind::NoReply, sim::CommandId{0xF5, 0x42}, 0, 0});
+        fixture().start(!onArrival);
+        if (onArrival)
+            fixture().plugIn(fixture().programmer);
+        greyEverything();
+        const QStringList before = statusLines();
+        QCOMPARE(before.last(), QStringLiteral("读取烧录器状态失败！"));
+
+        QVERIFY(fixture().link->OnQueryProgrammerStatus());
+        QCOMPARE(statusLines(), before + checkLines);
+        QCOMPARE(deviceButtons(), buttons);
+        QVERIFY(tableApplied());
+        QVERIFY(fixture().controls.state(kMcuList).enabled);
+
+        // Only once: a further query leaves the window as it is.
+        greyEverything();
+        QVERIFY(fixture().link->OnQueryProgrammerStatus());
+        QVERIFY(!tableApplied());
+        QCOMPARE(statusLines(), before + checkLines);
+    }
+
+    // Vendor id 0 would match any vendor's device; the default is used instead.
+    void aVendorIdOfZeroIsRefusedAtStartUp()
+    {
+        platform::Settings settings = platform::settings();
+        settings.usbVendorIdRefused = true;
+        platform::setSettings(settings);
+        fixture().start();
+        QCOMPARE(statusLines(), (QStringList{"设置项 Programmer/UsbVendorId 不能为 0，已使用默认值 0x1209！", kConnected}));
+        QCOMPARE(g_bDeviceAttached.load(), 1);
     }
 
     void otherDevicesAreIgnored()
