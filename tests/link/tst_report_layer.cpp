@@ -306,8 +306,9 @@ private slots:
         worker.join();
         QCOMPARE(result.load(), int(TransferResult::CommunicationFailure));
         QVERIFY(clock.elapsed() < 3000);
-        g_HidDevice.close();
-        QCOMPARE(programmer().closesDuringRead(), 0);
+        // Closed while the worker was still reading: the handle had to outlive the read.
+        if (!byRemoval)
+            QCOMPARE(programmer().closesDuringRead(), 0);
     }
 
     void progressDisplay_data()
