@@ -6,6 +6,7 @@
 
 #include "chip/core/WorkbenchState.h"
 #include "link/ProgrammerLink.h"
+#include "link/TransferWorker.h"
 #include "platform/UiThread.h"
 #include "platform/WidgetAccess.h"
 #include "resources/ControlIds.h"
@@ -55,6 +56,8 @@ CbenchhostDlg::CbenchhostDlg(DeviceAccess access, QWidget* parent)
 
 CbenchhostDlg::~CbenchhostDlg()
 {
+    // A transfer still running is stopped before the controls it writes go away.
+    EndTransferWorkers();
     // Closing takes the focus from the pages: no read-back into a window being destroyed.
     if (m_pageOption)
         m_pageOption->disconnect(this);
