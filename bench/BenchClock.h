@@ -15,6 +15,16 @@ inline double wallMs(const std::function<void()>& run)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// CPU time of the calling thread while `run` runs, in milliseconds.
+inline double threadCpuMs(const std::function<void()>& run)
+{
+    timespec start{}, end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    run();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
 // CPU time of the whole process (every thread), in microseconds.
 inline double processCpuUs()
 {

@@ -51,7 +51,8 @@ std::size_t heapInUse()
 
 struct Figures {
     int rows = 0;
-    double ms = 0;
+    double ms = 0;      // UI thread CPU
+    double wallMs = 0;
     double bytesPerRow = 0;
 };
 
@@ -65,6 +66,7 @@ Figures measure(CbenchhostDlg& window, PaintCounter& counter, int width, int wor
 
     Figures figures;
     figures.rows = words / 16;
+    figures.wallMs = 1e9;
     figures.ms = bench::bestOf(kRuns, [&] {
         window.clearList(IDC_PROGRAM_LIST);
         QApplication::processEvents();
@@ -72,11 +74,15 @@ Figures measure(CbenchhostDlg& window, PaintCounter& counter, int width, int wor
         malloc_trim(0);
         const std::size_t before = heapInUse();
         const int paints = counter.paints;
-        const double ms = bench::wallMs([&] {
-            chip.ShowProgram(window, false);
-            while (counter.paints == paints)
-                QApplication::processEvents();
+        double ms = 0;
+        const double wall = bench::wallMs([&] {
+            ms = bench::threadCpuMs([&] {
+                chip.ShowProgram(window, false);
+                while (counter.paints == paints)
+                    QApplication::processEvents();
+            });
         });
+        figures.wallMs = std::min(figures.wallMs, wall);
         const double extra = double(heapInUse()) - double(before) - double(image.size());
         figures.bytesPerRow = std::max(0.0, extra / std::max(figures.rows, 1));
         return ms;
@@ -110,11 +116,14 @@ int main(int argc, char* argv[])
     const Figures bytes = measure(window, counter, 8, 256 * 1024);
     const Figures words = measure(window, counter, 16, 128 * 1024);
 
-    std::printf("program listing (best of %d; reference: a one-row listing)\n", kRuns);
-    bench::report("256 KiB of bytes, 16384 rows", bytes.ms, "ms", oneRow.ms, "one row", "<= 5 ms");
-    bench::report("128 Ki words, 8192 rows", words.ms, "ms", oneRow.ms, "one row", "<= 5 ms");
-    std::printf("%-34s %10.2f ms       goal ratio %6.2f\n", "256 KiB of bytes against the goal", bytes.ms,
-                bytes.ms / kGoalMs);
+    std::printf("program listing, from ShowProgram to its first paint: UI thread CPU (best of %d; wall time in the "
+                "last column)\n", kRuns);
+    bench::report("256 KiB of bytes, 16384 rows", bytes.ms, "ms", oneRow.ms, "one-row listing", "<= 5 ms");
+    bench::report("128 Ki words, 8192 rows", words.ms, "ms", oneRow.ms, "one-row listing", "<= 5 ms");
+    std::printf("%-34s %10.2f ms       goal %4.0f ms, ratio %6.2f   wall %.2f ms\n", "256 KiB of bytes against the goal",
+                bytes.ms, kGoalMs, bytes.ms / kGoalMs, bytes.wallMs);
+    std::printf("%-34s %10.2f ms       goal %4.0f ms, ratio %6.2f   wall %.2f ms\n", "128 Ki words against the goal",
+                words.ms, kGoalMs, words.ms / kGoalMs, words.wallMs);
     std::printf("%-34s %10.1f B/row    goal %4.0f B/row, ratio %6.2f\n", "256 KiB of bytes, heap per row",
                 bytes.bytesPerRow, kGoalBytesPerRow, bytes.bytesPerRow / kGoalBytesPerRow);
     std::printf("%-34s %10.1f B/row    goal %4.0f B/row, ratio %6.2f\n", "128 Ki words, heap per row",

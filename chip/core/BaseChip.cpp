@@ -1,6 +1,7 @@
 #include "BaseChip.h"
 
 #include "Crc.h"
+#include "ProgramListing.h"
 #include "WorkbenchState.h"
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "platform/Controls.h"
@@ -306,20 +307,8 @@ void BaseChip::ShowProgram(platform::Controls& window, bool)
     const std::size_t held = byteWide ? m_pProgram.size() : m_pProgram.size() / 2;
     const std::size_t lines = std::min<std::size_t>(std::max(m_nRomSize, 0), held) / 16;
     auto image = std::make_shared<const std::vector<std::uint8_t>>(m_pProgram);
-    window.setListRows(IDC_PROGRAM_LIST, int(lines), [image, byteWide](int row) {
-        const std::size_t first = 16 * std::size_t(row);
-        QString line = QString::asprintf("%04XH: ", unsigned(first));
-        for (std::size_t i = first; i < first + 16; ++i) {
-            if (byteWide) {
-                line += QString::asprintf("%02X ", (*image)[i]);
-            } else {
-                if (i % 16 == 8)
-                    line += QStringLiteral("- ");
-                line += QString::asprintf("%04X ", WordAt(*image, i));
-            }
-        }
-        return line;
-    });
+    window.setListRows(IDC_PROGRAM_LIST, int(lines),
+                       [image, byteWide](int row) { return ProgramListingRow(*image, byteWide, row); });
 }
 
 void BaseChip::ShowOption(platform::Controls& window)
