@@ -96,7 +96,7 @@ int main(int argc, char* argv[])
             if (!file.open(QIODevice::ReadOnly))
                 qFatal("cannot read %s", qPrintable(hexPath));
             const QByteArray text = file.readAll();
-            const int code = ReadRecordText(text, [&](const QString& line, int lineNumber) {
+            const int code = ReadRecordLines(text, [&](std::string_view line, int lineNumber) {
                 return ReadHexRecord(image.data(), image.size(), line, 0x100000000ULL, lineNumber);
             });
             if (code != RecordEnd || !desktop.messages().isEmpty())
