@@ -172,6 +172,11 @@ std::span<std::uint8_t> BaseChip::GetOptionBuffer()
     return OptionImage();
 }
 
+std::span<std::uint8_t> BaseChip::OptionPageBuffer()
+{
+    return GetOptionBuffer();
+}
+
 void BaseChip::ResetImage() {}
 
 void BaseChip::NormalizeOptionBits() {}
@@ -301,14 +306,21 @@ std::uint32_t BaseChip::GetImageCrc32()
     return Crc32Words(crc, m_pOption.size() / 4, m_pOption.data());
 }
 
+int BaseChip::ProgramListingRows() const
+{
+    const std::size_t held = m_nInsWidth == 8 ? m_pProgram.size() : m_pProgram.size() / 2;
+    return int(std::min<std::size_t>(std::max(m_nRomSize, 0), held) / 16);
+}
+
+std::function<QString(int)> BaseChip::ProgramListingRowText() const
+{
+    auto image = std::make_shared<const std::vector<std::uint8_t>>(m_pProgram);
+    return [image, byteWide = m_nInsWidth == 8](int row) { return ProgramListingRow(*image, byteWide, row); };
+}
+
 void BaseChip::ShowProgram(platform::Controls& window, bool)
 {
-    const bool byteWide = m_nInsWidth == 8;
-    const std::size_t held = byteWide ? m_pProgram.size() : m_pProgram.size() / 2;
-    const std::size_t lines = std::min<std::size_t>(std::max(m_nRomSize, 0), held) / 16;
-    auto image = std::make_shared<const std::vector<std::uint8_t>>(m_pProgram);
-    window.setListRows(IDC_PROGRAM_LIST, int(lines),
-                       [image, byteWide](int row) { return ProgramListingRow(*image, byteWide, row); });
+    window.setListRows(IDC_PROGRAM_LIST, ProgramListingRows(), ProgramListingRowText());
 }
 
 void BaseChip::ShowOption(platform::Controls& window)
