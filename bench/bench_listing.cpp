@@ -71,8 +71,6 @@ Figures measure(CbenchhostDlg& window, PaintCounter& counter, int width, int wor
         window.clearList(IDC_PROGRAM_LIST);
         QApplication::processEvents();
         QApplication::processEvents();
-        malloc_trim(0);
-        const std::size_t before = heapInUse();
         const int paints = counter.paints;
         double ms = 0;
         const double wall = bench::wallMs([&] {
@@ -83,12 +81,17 @@ Figures measure(CbenchhostDlg& window, PaintCounter& counter, int width, int wor
             });
         });
         figures.wallMs = std::min(figures.wallMs, wall);
-        const double extra = double(heapInUse()) - double(before) - double(image.size());
-        figures.bytesPerRow = std::max(0.0, extra / std::max(figures.rows, 1));
+        if (window.lineCount(IDC_PROGRAM_LIST) != figures.rows)
+            qFatal("listing holds %d rows, not %d", window.lineCount(IDC_PROGRAM_LIST), figures.rows);
+        // What the listing holds: the heap with it, less the heap once it is cleared again.
+        const double withListing = double(heapInUse());
+        window.clearList(IDC_PROGRAM_LIST);
+        QApplication::processEvents();
+        malloc_trim(0);
+        const double extra = withListing - double(heapInUse()) - double(image.size());
+        figures.bytesPerRow = extra / std::max(figures.rows, 1);
         return ms;
     });
-    if (window.lineCount(IDC_PROGRAM_LIST) != figures.rows)
-        qFatal("listing holds %d rows, not %d", window.lineCount(IDC_PROGRAM_LIST), figures.rows);
     return figures;
 }
 
@@ -124,9 +127,9 @@ int main(int argc, char* argv[])
                 bytes.ms, kGoalMs, bytes.ms / kGoalMs, bytes.wallMs);
     std::printf("%-34s %10.2f ms       goal %4.0f ms, ratio %6.2f   wall %.2f ms\n", "128 Ki words against the goal",
                 words.ms, kGoalMs, words.ms / kGoalMs, words.wallMs);
-    std::printf("%-34s %10.1f B/row    goal %4.0f B/row, ratio %6.2f\n", "256 KiB of bytes, heap per row",
+    std::printf("%-34s %10.2f B/row    goal %4.0f B/row, ratio %6.2f\n", "256 KiB of bytes, heap per row",
                 bytes.bytesPerRow, kGoalBytesPerRow, bytes.bytesPerRow / kGoalBytesPerRow);
-    std::printf("%-34s %10.1f B/row    goal %4.0f B/row, ratio %6.2f\n", "128 Ki words, heap per row",
+    std::printf("%-34s %10.2f B/row    goal %4.0f B/row, ratio %6.2f\n", "128 Ki words, heap per row",
                 words.bytesPerRow, kGoalBytesPerRow, words.bytesPerRow / kGoalBytesPerRow);
     return 0;
 }
