@@ -167,12 +167,7 @@ void CbenchhostDlg::addLine(int id, const QString& line)
 
 void CbenchhostDlg::setListRows(int id, int rowCount, std::function<QString(int)> rowText)
 {
-    platform::runOnUiThread(this, [&] {
-        QWidget* list = findControl(id);
-        platform::clearWidgetList(list);
-        for (int row = 0; row < rowCount; ++row)
-            platform::addWidgetLine(list, rowText(row));
-    });
+    platform::runOnUiThread(this, [&] { platform::setWidgetRows(findControl(id), rowCount, rowText); });
 }
 
 int CbenchhostDlg::lineCount(int id) const
