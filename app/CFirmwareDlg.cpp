@@ -4,8 +4,6 @@
 
 #include "link/FirmwareImage.h"
 #include "link/ProgrammerStatus.h"
-#include "link/TransferLock.h"
-#include "platform/Desktop.h"
 #include "platform/TemplateDialog.h"
 #include "platform/WidgetAccess.h"
 
@@ -72,10 +70,8 @@ void CFirmwareDlg::OnOK()
 {
     if (m_bUpdating || !m_mainWindow)
         return;
-    if (!m_mainWindow->StartFirmwareUpdate()) {
-        messageBox(kTransferBusyMessage, kTransferBusyCaption);
+    if (!m_mainWindow->StartFirmwareUpdate())
         return;
-    }
     m_bUpdating = true;
     if (m_window)
         m_window->control(1)->setEnabled(false);

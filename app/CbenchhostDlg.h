@@ -1,10 +1,10 @@
 #pragma once
 
-#include "TransferWorker.h"
 #include "UpdateServer.h"
 
 #include "link/DeviceAccess.h"
 #include "link/FirmwareUpdate.h"
+#include "link/TransferWorker.h"
 #include "platform/Controls.h"
 #include "platform/TemplateDialog.h"
 
@@ -79,13 +79,13 @@ public:
     // 2 greys the toolbar and the MCU list for a transfer; 0 restores them.
     void SetBusy(int state);
 
-    // Starts the firmware update on the transfer worker; false while a
-    // transfer runs.
+    // Starts the firmware update on a worker; false (after the busy box)
+    // while a transfer runs.
     bool StartFirmwareUpdate();
     void setFirmwareUpdateTimeouts(const FirmwareUpdateTimeouts& timeouts) { m_firmwareTimeouts = timeouts; }
     void setUpdateServerTimeouts(const UpdateServerTimeouts& timeouts) { m_updateServerTimeouts = timeouts; }
-    // Waits for a running transfer to end (tests).
-    void finishTransfer() { m_worker.finish(); }
+    // A read-back or firmware update runs.
+    bool transferRunning() const { return m_readChipWorker.isRunning() || m_firmwareWorker.isRunning(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -143,7 +143,7 @@ private:
 
     void ReadChipThreadProc(const ReadBackRequest& request, const BaseChip* chip);
     void ShowReadBack(const ReadBackAreas& areas, const BaseChip* chip);
-    void FirmwareUpdateThreadProc(const FirmwareImage& image, std::stop_token stop);
+    void FirmwareUpdateThreadProc(const FirmwareImage& image);
     void ShowFirmwareDialog();
     std::uint32_t LocalFirmwareVersion();
     void OfferNewRelease(const QUrl& server);
@@ -168,5 +168,6 @@ private:
     int m_nChecksumMode = 0;
     FirmwareUpdateTimeouts m_firmwareTimeouts;
     UpdateServerTimeouts m_updateServerTimeouts;
-    TransferWorker m_worker;  // read-back and firmware update
+    TransferWorker m_readChipWorker;
+    TransferWorker m_firmwareWorker;
 };

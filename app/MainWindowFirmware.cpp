@@ -4,6 +4,7 @@
 
 #include "link/FirmwareImage.h"
 #include "link/FirmwareUpdate.h"
+#include "link/TransferLock.h"
 #include "platform/Desktop.h"
 #include "platform/UiThread.h"
 
@@ -49,15 +50,19 @@ private:
 
 bool CbenchhostDlg::StartFirmwareUpdate()
 {
+    if (m_readChipWorker.isRunning()) {
+        ShowTransferBusy();
+        return false;
+    }
     // The worker sends a copy: a later search may replace the image meanwhile.
     auto image = std::make_shared<const FirmwareImage>(g_FirmwareImage);
-    return m_worker.start([this, image](std::stop_token stop) { FirmwareUpdateThreadProc(*image, stop); });
+    return m_firmwareWorker.start([this, image] { FirmwareUpdateThreadProc(*image); });
 }
 
-void CbenchhostDlg::FirmwareUpdateThreadProc(const FirmwareImage& image, std::stop_token stop)
+void CbenchhostDlg::FirmwareUpdateThreadProc(const FirmwareImage& image)
 {
     FirmwareDialogView view(this);
-    FirmwareUpdater(view, image, m_firmwareTimeouts, stop).UpdateFirmware();
+    FirmwareUpdater(view, image, m_firmwareTimeouts).UpdateFirmware();
     platform::runOnUiThread(this, [] { g_FirmwareDlg.OnUpdateFinished(); });
 }
 

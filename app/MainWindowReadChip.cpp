@@ -49,12 +49,11 @@ void CbenchhostDlg::OnReadChip()
                                              kPrompt, platform::MessageButtons::OkCancel);
     if (answer != platform::MessageAnswer::Ok)
         return;
-    if (m_worker.isRunning() || !TransferGuard(TransferGuard::Mode::Try)) {
-        platform::messageBox(kTransferBusyMessage, kTransferBusyCaption);
+    if (m_firmwareWorker.isRunning()) {
+        ShowTransferBusy();
         return;
     }
 
-    RecordLoadedDataType();
     ReadBackRequest request;
     request.programBytes = g_pChip->ProgramByteCount();
     request.optionBytes = g_pChip->m_nOptionSize != 0 ? g_pChip->OptionByteCount() : 0;
@@ -62,22 +61,16 @@ void CbenchhostDlg::OnReadChip()
     request.familyCode = catalogueCode(MCU_Class);
     request.subtype = catalogueCode(MCU_SubClass);
     const BaseChip* chip = g_pChip.get();
-    m_worker.start([this, request, chip](std::stop_token) { ReadChipThreadProc(request, chip); });
+    m_readChipWorker.start([this, request, chip] { ReadChipThreadProc(request, chip); });
 }
 
 void CbenchhostDlg::ReadChipThreadProc(const ReadBackRequest& request, const BaseChip* chip)
 {
     SetBusy(2);
-    {
-        const TransferGuard transfer(TransferGuard::Mode::Try);
-        if (!transfer) {
-            AppendStatusLine(kTransferBusyMessage);
-        } else {
-            const ReadBackAreas areas = ReadChipAreas(*this, request);
-            if (areas.complete)
-                platform::runOnUiThread(this, [&] { ShowReadBack(areas, chip); });
-        }
-    }
+    platform::runOnUiThread(this, [] { RecordLoadedDataType(); });
+    const ReadBackAreas areas = ReadChipAreas(*this, request);
+    if (areas.complete)
+        platform::runOnUiThread(this, [&] { ShowReadBack(areas, chip); });
     SetBusy(0);
 }
 

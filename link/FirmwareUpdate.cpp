@@ -5,6 +5,7 @@
 
 #include "chip/core/WorkbenchState.h"
 #include "platform/Settings.h"
+#include "platform/UiThread.h"
 
 #include <chrono>
 #include <numeric>
@@ -40,8 +41,8 @@ bool replyIs(std::uint8_t code)
 }  // namespace
 
 FirmwareUpdater::FirmwareUpdater(FirmwareUpdateView& view, const FirmwareImage& image,
-                                 FirmwareUpdateTimeouts timeouts, std::stop_token stop)
-    : m_view(view), m_image(image), m_timeouts(timeouts), m_stop(std::move(stop))
+                                 FirmwareUpdateTimeouts timeouts)
+    : m_view(view), m_image(image), m_timeouts(timeouts)
 {
 }
 
@@ -151,7 +152,7 @@ TransferResult FirmwareUpdater::sendImage()
     constexpr int n = protocol::kReportDataLength;
     for (int i = 0; i < protocol::kFirmwareReports; ++i) {
         std::copy_n(sent + std::ptrdiff_t(i) * n, n, g_OutReport.begin() + 1);
-        if (m_stop.stop_requested() || !WriteReport())
+        if (platform::stopRequested() || !WriteReport())
             return fail(TransferResult::CommunicationFailure, kCommunicationFailed);
         m_view.showProgress(i, protocol::kFirmwareReports);
     }
@@ -165,9 +166,12 @@ TransferResult FirmwareUpdater::sendImage()
 
 bool FirmwareUpdater::waitFor(const std::atomic<int>& flag, int value, int timeoutMs) const
 {
+    // A worker starts holding the lock; its exchanges take it for themselves.
+    while (g_TransferLock.isHeldByCurrentThread())
+        g_TransferLock.release();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (flag.load() != value) {
-        if (m_stop.stop_requested() || std::chrono::steady_clock::now() >= deadline)
+        if (platform::stopRequested() || std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(kPollInterval);
     }

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <stop_token>
 
 // Where a firmware update shows itself: the firmware dialog. Called on the
 // worker thread; the implementation carries the calls out on the UI thread.
@@ -32,13 +31,13 @@ extern const QString kFirmwareUpdateSucceeded;
 extern const QString kFirmwareUpdateFailed;
 
 // The firmware update of the programmer, run on a worker thread over a
-// snapshot of the image. It holds the transfer lock for its exchanges and
-// releases it while it waits for the programmer to leave and come back, so
-// that the arrival handling can reopen and query it.
+// snapshot of the image. It holds the transfer lock for its exchanges only
+// and releases it while it waits for the programmer to leave and come back,
+// so that the arrival handling can reopen and query it. A stop request of
+// its thread ends it as a communication failure.
 class FirmwareUpdater {
 public:
-    FirmwareUpdater(FirmwareUpdateView& view, const FirmwareImage& image, FirmwareUpdateTimeouts timeouts = {},
-                    std::stop_token stop = {});
+    FirmwareUpdater(FirmwareUpdateView& view, const FirmwareImage& image, FirmwareUpdateTimeouts timeouts = {});
 
     // The whole update; ends with "固件更新成功！" only when the programmer is
     // back with the image's version, otherwise with what failed and
@@ -59,6 +58,5 @@ private:
     FirmwareUpdateView& m_view;
     const FirmwareImage& m_image;
     FirmwareUpdateTimeouts m_timeouts;
-    std::stop_token m_stop;
     QString m_failure;
 };

@@ -3,6 +3,7 @@
 #include "resources/ControlIds.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 
 using sim::CommandId;
@@ -97,7 +98,14 @@ QString WriteCatalogue(const QString& directory, const QString& model, int famil
 void ReadChip(MainWindowFixture& fixture)
 {
     fixture.window->OnCommand(ID_READ_CHIP);
-    fixture.window->finishTransfer();
+    // Carries the worker's calls out promptly, as the window's own loop does.
+    QElapsedTimer clock;
+    clock.start();
+    while (fixture.window->transferRunning() && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QThread::usleep(200);
+    }
+    QVERIFY(!fixture.window->transferRunning());
 }
 
 }  // namespace
