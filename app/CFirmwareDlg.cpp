@@ -62,17 +62,14 @@ void CFirmwareDlg::OnInitDialog()
     m_strNewVersion = g_strNewFirmwareVersion;
     m_strCurrentVersion = FixedText(CurrentProgrammerStatus().m_szVersionText);
     OnFirmwareUpdated();
-    m_window->control(1)->setEnabled(!m_bUpdating);
+    m_window->control(1)->setEnabled(!m_mainWindow->firmwareUpdateRunning());
     m_window->control<QProgressBar>(kProgressId)->setValue(0);
 }
 
 void CFirmwareDlg::OnOK()
 {
-    if (m_bUpdating || !m_mainWindow)
+    if (!m_mainWindow || m_mainWindow->firmwareUpdateRunning() || !m_mainWindow->StartFirmwareUpdate())
         return;
-    if (!m_mainWindow->StartFirmwareUpdate())
-        return;
-    m_bUpdating = true;
     if (m_window)
         m_window->control(1)->setEnabled(false);
 }
@@ -116,7 +113,6 @@ void CFirmwareDlg::OnFirmwareUpdated()
 
 void CFirmwareDlg::OnUpdateFinished()
 {
-    m_bUpdating = false;
     if (m_window)
         m_window->control(1)->setEnabled(true);
 }

@@ -45,7 +45,6 @@ private:
 
     QPointer<platform::TemplateDialog> m_window;
     QPointer<CbenchhostDlg> m_mainWindow;
-    bool m_bUpdating = false;
 };
 
 extern CFirmwareDlg g_FirmwareDlg;

@@ -84,6 +84,7 @@ public:
     bool StartFirmwareUpdate();
     void setFirmwareUpdateTimeouts(const FirmwareUpdateTimeouts& timeouts) { m_firmwareTimeouts = timeouts; }
     void setUpdateServerTimeouts(const UpdateServerTimeouts& timeouts) { m_updateServerTimeouts = timeouts; }
+    bool firmwareUpdateRunning() const { return m_firmwareWorker.isRunning(); }
     // A read-back or firmware update runs.
     bool transferRunning() const { return m_readChipWorker.isRunning() || m_firmwareWorker.isRunning(); }
 

@@ -36,14 +36,17 @@ void SetVersionText(const char* text)
     SetProgrammerStatus(status);
 }
 
-// Waits, handling events, until `done` holds or 10 s have passed.
+// Waits, handling events as promptly as the window's own loop, until `done`
+// holds or 10 s have passed.
 template <class Done>
 bool WaitUntil(Done done)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 10000)
-        QTest::qWait(10);
+    while (!done() && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QThread::usleep(200);
+    }
     return done();
 }
 
@@ -146,6 +149,25 @@ private slots:
         QCOMPARE(progress, 1520);
         QCOMPARE(programmer->state().firmwareVersion, 2100302u);
         QCOMPARE(programmer->state().bootloader.installedImage.size(), 97280);
+    }
+
+    // Closing the window stops an update that waits for the programmer.
+    void closingStopsAWaitingUpdate()
+    {
+        auto programmer = std::make_shared<sim::SimProgrammer>();
+        sim::SimState state = programmer->state();
+        state.bootloader.leaveDelayMs = 10;
+        state.bootloader.returnsAfterRestart = false;
+        programmer->setState(state);
+        MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), programmer);
+        QVERIFY(fixture.window->StartFirmwareUpdate());
+        QVERIFY(WaitUntil([] { return g_bDeviceAttached == 0; }));
+        QVERIFY(fixture.window->transferRunning());
+
+        QElapsedTimer clock;
+        clock.start();
+        fixture.window.reset();
+        QVERIFY(clock.elapsed() < 2000);
     }
 
     void noOfferForTheSameVersion()
