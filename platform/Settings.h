@@ -22,6 +22,8 @@ struct Settings {
     // Address of the web server the update check asks ("http://host"); the
     // check is skipped while it is empty.
     QString updateServerUrl;
+    // Start value of the descrambling of the IR family's 4910 images.
+    std::uint8_t irScrambleStart = 0xA5;
 };
 
 QString settingsFilePath();
