@@ -138,6 +138,19 @@ private slots:
                                      << QList<QByteArray>{QByteArray("\xF2\x81\x06\x20\x00\x00\x00\x0C\x13", 9),
                                                           QByteArray("\xF2\x82\x40\x00\x00\x00\x00\x00\x00", 9),
                                                           QByteArray("\xF2\x83\x02\x01\x00\x00\x00\x00\x00", 9)};
+        QTest::newRow("SAMChip") << "SAM8003" << 4096 << 0 << 0
+                                 << QList<QByteArray>{QByteArray("\xF2\x81\x06\x10\x00\x00\x00\x0D\x03", 9)};
+        QTest::newRow("CMSChip") << "CM1401" << 4096 << 16 << 0
+                                 << QList<QByteArray>{QByteArray("\xF2\x81\x06\x10\x00\x00\x00\x0F\x01", 9),
+                                                      QByteArray("\xF2\x82\x10\x00\x00\x00\x00\x00\x00", 9)};
+        QTest::newRow("IRChip") << "IR1003" << 2048 << 0 << 0
+                                << QList<QByteArray>{QByteArray("\xF2\x81\x06\x08\x00\x00\x00\x11\x03", 9)};
+        QTest::newRow("RLChip") << "RL1001" << 1024 << 0 << 0
+                                << QList<QByteArray>{QByteArray("\xF2\x81\x06\x04\x00\x00\x00\x12\x01", 9)};
+        QTest::newRow("TENX with data") << "VQ19A15" << 8192 << 32 << 128
+                                        << QList<QByteArray>{QByteArray("\xF2\x81\x06\x20\x00\x00\x00\x13\x07", 9),
+                                                             QByteArray("\xF2\x82\x20\x00\x00\x00\x00\x00\x00", 9),
+                                                             QByteArray("\xF2\x83\x02\x00\x80\x00\x00\x00\x00", 9)};
         QTest::newRow("Chip_SN2501B") << "SN2501B" << 2048 << 0 << 0
                                       << QList<QByteArray>{QByteArray("\xF2\x81\x06\x08\x00\x00\x00\x0A\x01", 9)};
         QTest::newRow("Chip_VQ19A01") << "VQ19A01" << 2048 << 32 << 0
