@@ -1,6 +1,9 @@
 #pragma once
 
+#include "TransferWorker.h"
+
 #include "link/DeviceAccess.h"
+#include "link/DownloadSnapshot.h"
 #include "platform/Controls.h"
 #include "platform/TemplateDialog.h"
 
@@ -9,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -124,6 +128,14 @@ private:
     void OnChecksumModeChange();
     void OnCheckUpdate();
 
+    static bool DataPresentOrTell();
+    // The package dialog, then the configure-only download with blank images.
+    void ConfigureOnlyDownload();
+    // The download's snapshot; none after the refusal box.
+    std::optional<DownloadSnapshot> TakeSnapshot(int mode);
+    void StartDownloadWorker(DownloadSnapshot snapshot);
+    void DownloadThreadProc(const DownloadSnapshot& snapshot);
+
     QHash<int, Handler> m_commandRoutes;
     QHash<int, QAction*> m_menuActions;
     QHash<int, QAction*> m_toolbarActions;
@@ -142,4 +154,5 @@ private:
 
     QString m_strFilePath;
     int m_nChecksumMode = 0;
+    TransferWorker m_downloadWorker;  // last: ends before anything it uses
 };

@@ -41,6 +41,8 @@ void CbenchhostDlg::OnMcuSelChange()
         return;
     }
     ShowMcuSizes();
+    if (g_bDeviceAttached)
+        ConfigureOnlyDownload();
 }
 
 void CbenchhostDlg::ShowMcuSizes()

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "resources/ControlIds.h"
+#include "tests/support/DialogDriver.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -114,6 +115,7 @@ void TestMainWindowProgrammer::keepsSelectedModel()
     CbenchhostDlg& window = *fixture.window;
     auto* list = window.control<QComboBox>(IDC_MCU_LIST);
     const int other = list->findText(QStringLiteral("VQ1302"));
+    WhenModal([](platform::TemplateDialog& packaging) { packaging.reject(); });
     list->setCurrentIndex(other);
     emit list->activated(other);
     window.OnCommand(ID_QUERY_STATUS);
