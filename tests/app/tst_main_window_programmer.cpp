@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "resources/ControlIds.h"
-#include "tests/support/DialogDriver.h"
+#include "tests/support/DialogDriving.h"
 
 #include <QAction>
 #include <QComboBox>
