@@ -35,14 +35,19 @@ void CbenchhostDlg::OnMcuSelChange()
     g_bMcuSelected = !g_strSelectedModel.isEmpty();
     if (!g_bMcuSelected)
         return;
-    if (!g_pChip) {
-        clearList(IDC_SIZE_LIST);
-        AppendStatusLine(QStringLiteral("所选MCU类型暂不支持！"));
+    ShowSelectedChip();
+    if (g_pChip && g_bDeviceAttached)
+        ConfigureOnlyDownload();
+}
+
+void CbenchhostDlg::ShowSelectedChip()
+{
+    if (g_pChip) {
+        ShowMcuSizes();
         return;
     }
-    ShowMcuSizes();
-    if (g_bDeviceAttached)
-        ConfigureOnlyDownload();
+    clearList(IDC_SIZE_LIST);
+    AppendStatusLine(QStringLiteral("所选MCU类型暂不支持！"));
 }
 
 void CbenchhostDlg::ShowMcuSizes()
@@ -91,8 +96,7 @@ void CbenchhostDlg::OnProgrammerModelSelected()
     RecordLoadedDataType();
     g_strSelectedModel = text(IDC_MCU_LIST);
     CreateChipForSelectedType(*this);
-    if (g_pChip)
-        ShowMcuSizes();
+    ShowSelectedChip();
 }
 
 void CbenchhostDlg::OnCheckModelList()
