@@ -6,6 +6,7 @@
 
 #include "chip/core/WorkbenchState.h"
 #include "link/ProgrammerLink.h"
+#include "link/TransferWorker.h"
 #include "platform/UiThread.h"
 #include "platform/WidgetAccess.h"
 #include "resources/ControlIds.h"
@@ -31,7 +32,8 @@ constexpr int kMarqueeStep = 5;
 }  // namespace
 
 CbenchhostDlg::CbenchhostDlg(DeviceAccess access, QWidget* parent)
-    : TemplateDialog(MainWindowTemplate(), parent), m_deviceAccess(std::move(access))
+    : TemplateDialog(MainWindowTemplate(), parent), m_deviceAccess(std::move(access)),
+      m_downloadWorker(std::make_unique<TransferWorker>())
 {
     setWindowIcon(ApplicationIcon());
     // A fixed frame with a minimise box and no maximise box.
@@ -55,6 +57,8 @@ CbenchhostDlg::CbenchhostDlg(DeviceAccess access, QWidget* parent)
 
 CbenchhostDlg::~CbenchhostDlg()
 {
+    // A transfer still running is stopped before the controls it writes go away.
+    EndTransferWorkers();
     // Closing takes the focus from the pages: no read-back into a window being destroyed.
     if (m_pageOption)
         m_pageOption->disconnect(this);
@@ -164,12 +168,7 @@ void CbenchhostDlg::addLine(int id, const QString& line)
 
 void CbenchhostDlg::setListRows(int id, int rowCount, std::function<QString(int)> rowText)
 {
-    platform::runOnUiThread(this, [&] {
-        QWidget* list = findControl(id);
-        platform::clearWidgetList(list);
-        for (int row = 0; row < rowCount; ++row)
-            platform::addWidgetLine(list, rowText(row));
-    });
+    platform::runOnUiThread(this, [&] { platform::setWidgetRows(findControl(id), rowCount, rowText); });
 }
 
 int CbenchhostDlg::lineCount(int id) const

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "TransferWorker.h"
-
 #include "link/DeviceAccess.h"
 #include "link/DownloadSnapshot.h"
 #include "platform/Controls.h"
@@ -23,6 +21,7 @@ class QToolBar;
 class COptionDlg;
 class CEepromDlg;
 class ProgrammerLink;
+class TransferWorker;
 
 // The main window: menu, toolbar, program listing, status list, checksum
 // panel, option and data pages, programmer information and status bar.
@@ -75,6 +74,8 @@ public:
     void ShowMcuSizes();
     // 2 greys the toolbar and the MCU list for a transfer; 0 restores them.
     void SetBusy(int state);
+    // A download's worker has not ended yet (it restores the toolbar just before).
+    bool downloadRunning() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -156,5 +157,5 @@ private:
 
     QString m_strFilePath;
     int m_nChecksumMode = 0;
-    TransferWorker m_downloadWorker;  // last: ends before anything it uses
+    std::unique_ptr<TransferWorker> m_downloadWorker;
 };

@@ -1,7 +1,6 @@
 #include "ChooseDelete.h"
 
 #include "link/ImageCommands.h"
-#include "link/TransferLock.h"
 #include "platform/Desktop.h"
 #include "platform/UiThread.h"
 
@@ -53,11 +52,6 @@ ChooseDelete::ChooseDelete(QWidget* parent) : TemplateDialog(DeleteTemplate(), p
     });
 }
 
-ChooseDelete::~ChooseDelete()
-{
-    m_worker.wait();
-}
-
 void ChooseDelete::OnDeleteImageSelChange()
 {
     auto* images = control<QComboBox>(IDC_IMAGE_NUMBER);
@@ -73,25 +67,17 @@ void ChooseDelete::OnDeleteImage()
         return;
     }
     control(IDC_DELETE)->setEnabled(false);
-    m_worker.start([this, imageNumber = g_nDeleteImageNo] { DeleteImageWorker(imageNumber); });
+    if (!m_worker.start([this, imageNumber = g_nDeleteImageNo] { DeleteImageWorker(imageNumber); }))
+        control(IDC_DELETE)->setEnabled(true);
 }
 
 void ChooseDelete::DeleteImageWorker(std::uint8_t imageNumber)
 {
-    {
-        const TransferGuard transfer(TransferGuard::Mode::Try);
-        if (!transfer) {
-            runOnUiThread(this, [] { messageBox(kTransferBusyMessage, kTransferBusyCaption); });
-        } else {
-            const bool deleted = DeleteStoredImage(imageNumber);
-            addInfoLine(QStringLiteral("删除镜像号") + QString::number(imageNumber)
-                        + (deleted ? QStringLiteral("程序区成功") : QStringLiteral("程序区失败")));
-        }
-    }
-    runOnUiThread(this, [this] { control(IDC_DELETE)->setEnabled(true); });
-}
-
-void ChooseDelete::addInfoLine(const QString& line)
-{
-    runOnUiThread(this, [this, &line] { control<QListWidget>(IDC_INFO)->addItem(line); });
+    const bool deleted = DeleteStoredImage(imageNumber);
+    const QString line = QStringLiteral("删除镜像号") + QString::number(imageNumber)
+                         + (deleted ? QStringLiteral("程序区成功") : QStringLiteral("程序区失败"));
+    runOnUiThread(this, [this, &line] {
+        control<QListWidget>(IDC_INFO)->addItem(line);
+        control(IDC_DELETE)->setEnabled(true);
+    });
 }

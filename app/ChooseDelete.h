@@ -1,7 +1,6 @@
 #pragma once
 
-#include "TransferWorker.h"
-
+#include "link/TransferWorker.h"
 #include "platform/TemplateDialog.h"
 
 #include <cstdint>
@@ -11,7 +10,8 @@ extern std::uint8_t g_nDeleteImageNo;
 
 // Deletes one of the programmer's sixteen stored images. Each deletion runs
 // on a worker thread and lists its outcome; the delete button is disabled
-// while it runs.
+// while it runs, and a deletion is refused with the busy box while another
+// transfer runs.
 class ChooseDelete : public platform::TemplateDialog {
     Q_OBJECT
 public:
@@ -20,16 +20,11 @@ public:
     static constexpr int IDC_DELETE = 1208;
 
     explicit ChooseDelete(QWidget* parent = nullptr);
-    ~ChooseDelete() override;
 
     void OnDeleteImageSelChange();
     void OnDeleteImage();
-    // Waits for the running deletion, if any.
-    void waitForDeletion() { m_worker.wait(); }
-
 private:
     void DeleteImageWorker(std::uint8_t imageNumber);
-    void addInfoLine(const QString& line);
 
-    TransferWorker m_worker;
+    TransferWorker m_worker;  // stopped before the controls it writes go away
 };

@@ -14,9 +14,8 @@
 #include "link/ProgrammerLink.h"
 #include "link/ProgrammerStatus.h"
 #include "link/TransferLock.h"
+#include "link/TransferWorker.h"
 #include "platform/Desktop.h"
-#include "platform/Settings.h"
-#include "platform/UiThread.h"
 
 namespace {
 
@@ -34,8 +33,8 @@ void CbenchhostDlg::OnDownload()
 {
     if (!TypeSelectedOrTell())
         return;
-    if (m_downloadWorker.running()) {
-        platform::messageBox(kTransferBusyMessage, kTransferBusyCaption);
+    if (m_downloadWorker->isRunning()) {
+        ShowTransferBusy();
         return;
     }
     if (!g_bFileLoaded && !g_bReadFromChip) {
@@ -95,32 +94,24 @@ std::optional<DownloadSnapshot> CbenchhostDlg::TakeSnapshot(int mode)
     return snapshot;
 }
 
+// The worker takes the transfer lock as it starts; while another transfer
+// holds it nothing starts and the busy box is shown.
 void CbenchhostDlg::StartDownloadWorker(DownloadSnapshot snapshot)
 {
     SetBusy(2);
-    if (!m_downloadWorker.start([this, snapshot = std::move(snapshot)] { DownloadThreadProc(snapshot); })) {
+    if (!m_downloadWorker->start([this, snapshot = std::move(snapshot)] { DownloadThreadProc(snapshot); }))
         SetBusy(0);
-        platform::messageBox(kTransferBusyMessage, kTransferBusyCaption);
-    }
+}
+
+bool CbenchhostDlg::downloadRunning() const
+{
+    return m_downloadWorker->isRunning();
 }
 
 void CbenchhostDlg::DownloadThreadProc(const DownloadSnapshot& snapshot)
 {
     SetBusy(2);
-    const DownloadHooks hooks{
-        [this] { m_link->OnQueryProgrammerStatus(); },
-        [this](const QString& text, const QString& caption) {
-            platform::runOnUiThread(this, [&] { platform::messageBox(text, caption); });
-        },
-    };
-    {
-        // A deletion still ending may hold the programmer for one read time-out.
-        const TransferGuard transfer(TransferGuard::Mode::Wait, platform::settings().hidReadTimeoutMs);
-        if (transfer)
-            RunDownload(*this, snapshot, hooks);
-        else
-            hooks.messageBox(kTransferBusyMessage, kTransferBusyCaption);
-    }
+    RunDownload(*this, snapshot, [this] { m_link->OnQueryProgrammerStatus(); });
     SetBusy(0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "chip/core/WorkbenchState.h"
 #include "platform/Controls.h"
+#include "platform/Desktop.h"
 #include "resources/ControlIds.h"
 
 #include <algorithm>
@@ -101,7 +102,8 @@ TransferResult SendDataArea(const DownloadSnapshot& snapshot)
     return Acknowledged(g_DataInReport, snapshot.dataSum);
 }
 
-void RunDownload(platform::Controls& window, const DownloadSnapshot& snapshot, const DownloadHooks& hooks)
+void RunDownload(platform::Controls& window, const DownloadSnapshot& snapshot,
+                 const std::function<void()>& queryStatus)
 {
     if (!g_bDeviceAttached || !g_bDeviceOpen) {
         window.appendStatusLine(QStringLiteral("请检查设备是否连接！"));
@@ -112,7 +114,7 @@ void RunDownload(platform::Controls& window, const DownloadSnapshot& snapshot, c
 
     if (CurrentProgrammerStatus().m_nHardwareVersion > kLastVersionWithoutConfig
         && SendWriterConfig(snapshot) != TransferResult::Success) {
-        hooks.messageBox(QStringLiteral("配置烧录器错误！"), QStringLiteral("错误！"));
+        platform::messageBox(QStringLiteral("配置烧录器错误！"), QStringLiteral("错误！"));
         return;
     }
 
@@ -140,7 +142,7 @@ void RunDownload(platform::Controls& window, const DownloadSnapshot& snapshot, c
         }
     }
 
-    hooks.queryStatus();
+    queryStatus();
     window.appendStatusLine(snapshot.mode == 1 ? QStringLiteral("配置烧录器成功！请打开烧录文件并下载至烧录器！")
                                                : QStringLiteral("加载用户程序成功！请按烧录器按钮进行芯片烧录！"));
     ProgressFinish(window);

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 
 #include <condition_variable>
@@ -58,9 +59,11 @@ QByteArray F5(std::uint8_t code)
     return QByteArray("\xF5", 1) + char(code);
 }
 
+// The download worker has ended and the toolbar and MCU list are back.
 bool Idle(CbenchhostDlg& window)
 {
-    return window.toolbarAction(ID_DOWNLOAD)->isEnabled() && window.control(IDC_MCU_LIST)->isEnabled();
+    return !window.downloadRunning() && window.toolbarAction(ID_DOWNLOAD)->isEnabled()
+           && window.control(IDC_MCU_LIST)->isEnabled();
 }
 
 void SelectModel(CbenchhostDlg& window, int row)
@@ -204,9 +207,27 @@ private slots:
         configured.download();
         QTRY_VERIFY_WITH_TIMEOUT(StatusLines(configured.window()).contains(QStringLiteral("下载程序区通信失败！")),
                                  kWorkerMs);
-        QTRY_VERIFY(configured.window().control(IDC_MCU_LIST)->isEnabled());
+        QTRY_VERIFY(!configured.window().downloadRunning());
+        QVERIFY(configured.window().control(IDC_MCU_LIST)->isEnabled());
         QVERIFY(!StatusLines(configured.window()).contains(kUserProgramDone));
         QVERIFY(configured.window().toolbarAction(ID_OPEN_FILE)->isEnabled());
+    }
+
+    void closingDuringADownloadStopsIt()
+    {
+        ConfiguredWindow configured;
+        configured.loadData();
+        platform::Settings settings = platform::settings();
+        settings.hidReadTimeoutMs = 60000;
+        platform::setSettings(settings);
+        configured.programmer->injectFault(Fault{FaultKind::NoReply, CommandId{0xF5, 0xB2}, 0, 0});
+        configured.download();
+        QTRY_VERIFY_WITH_TIMEOUT(Commands(*configured.programmer).contains(F5(0xB2)), kWorkerMs);
+        QVERIFY(configured.window().downloadRunning());
+        QElapsedTimer closing;
+        closing.start();
+        configured.fixture.window.reset();
+        QVERIFY(closing.elapsed() < kWorkerMs);  // not the read's time-out
     }
 
     void configurationRefusedShowsItsBox()

@@ -8,6 +8,7 @@
 #include "chip/core/ChipSettings.h"
 #include "link/DownloadTransfer.h"
 #include "link/ImageProtocol.h"
+#include "link/TransferLock.h"
 #include "tests/support/CatalogueRow.h"
 
 #include <QByteArray>
@@ -78,14 +79,20 @@ public:
         return taken ? *taken : DownloadSnapshot{};
     }
 
-    // Runs the download on this thread; message boxes go to the scripted desktop.
+    // Runs `exchanges` holding the transfer lock.
+    template <class Exchanges>
+    static auto exchange(Exchanges exchanges)
+    {
+        const TransferGuard transfer(TransferGuard::Mode::Try);
+        return exchanges();
+    }
+
+    // Runs the download on this thread, under the transfer lock as a worker
+    // would; message boxes go to the scripted desktop.
     void download(int mode = 0)
     {
-        const DownloadHooks hooks{[this] { link->OnQueryProgrammerStatus(); },
-                                  [](const QString& text, const QString& caption) {
-                                      platform::messageBox(text, caption);
-                                  }};
-        RunDownload(controls, snapshot(mode), hooks);
+        const DownloadSnapshot taken = snapshot(mode);
+        exchange([&] { RunDownload(controls, taken, [this] { link->OnQueryProgrammerStatus(); }); });
     }
 
     // The requests written since the chip was made, 65 bytes each.

@@ -14,6 +14,17 @@ namespace {
 constexpr CommandId kRollingCode{0xF5, 0x33};
 constexpr CommandId kDelete{0xF5, 0xD2};
 
+// The exchanges under the transfer lock, as their callers run them.
+TransferResult SendRollingCode(const RollingCodeSettings& rolling)
+{
+    return DownloadFixture::exchange([&] { return SendRollingCodeSettings(rolling); });
+}
+
+bool DeleteImage(std::uint8_t imageNumber)
+{
+    return DownloadFixture::exchange([imageNumber] { return DeleteStoredImage(imageNumber); });
+}
+
 VersionText Version(const char* text)
 {
     VersionText version{};
@@ -36,7 +47,7 @@ private slots:
         rolling.m_StartUnits = {0x1234, 0xABCD, 0, 0};
         rolling.m_EndUnits = {0xFFFF, 0xFFFE, 0x0001, 0x0002};
         rolling.m_nIncrement = -3;
-        QCOMPARE(SendRollingCodeSettings(rolling), TransferResult::Success);
+        QCOMPARE(SendRollingCode(rolling), TransferResult::Success);
 
         QByteArray expected(65, '\0');
         Put(expected, 1, {0xF5, 0x33, 0x1C, 2, 0x23, 0x45});
@@ -49,7 +60,7 @@ private slots:
     void rollingCodeOffIsStillSent()
     {
         DownloadFixture fixture;
-        QCOMPARE(SendRollingCodeSettings(RollingCodeSettings{}), TransferResult::Success);
+        QCOMPARE(SendRollingCode(RollingCodeSettings{}), TransferResult::Success);
         QByteArray expected(65, '\0');
         Put(expected, 1, {0xF5, 0x33, 0x1C});
         QCOMPARE(fixture.requests(), QList<QByteArray>{expected});
@@ -72,14 +83,14 @@ private slots:
         QFETCH(TransferResult, result);
         DownloadFixture fixture;
         fixture.programmer->injectFault(Fault{fault, kRollingCode, 2 * kTestReadTimeoutMs, 0});
-        QCOMPARE(SendRollingCodeSettings(RollingCodeSettings{}), result);
+        QCOMPARE(SendRollingCode(RollingCodeSettings{}), result);
     }
 
     void rollingCodeWithoutDevice()
     {
         DownloadFixture fixture;
         g_HidDevice.close();
-        QCOMPARE(SendRollingCodeSettings(RollingCodeSettings{}), TransferResult::CommunicationFailure);
+        QCOMPARE(SendRollingCode(RollingCodeSettings{}), TransferResult::CommunicationFailure);
         QVERIFY(fixture.requests().isEmpty());
     }
 
@@ -91,7 +102,7 @@ private slots:
         QCOMPARE(fixture.state().imageModel, QByteArray("VQ20TEST"));
         fixture.programmer->clearTrace();
 
-        QVERIFY(DeleteStoredImage(3));
+        QVERIFY(DeleteImage(3));
         QByteArray expected(65, '\0');
         Put(expected, 1, {0xF5, 0xD2, 3});
         QCOMPARE(fixture.requests(), QList<QByteArray>{expected});
@@ -107,7 +118,7 @@ private slots:
         DownloadFixture fixture;
         g_OfflineSettings.m_nImageNumber = 3;
         fixture.download();
-        QVERIFY(DeleteStoredImage(4));
+        QVERIFY(DeleteImage(4));
         QCOMPARE(fixture.state().imageModel, QByteArray("VQ20TEST"));
         QCOMPARE(fixture.state().imageSlots[3].program.size(), 100);
     }
@@ -128,20 +139,20 @@ private slots:
         QFETCH(bool, deleted);
         DownloadFixture fixture;
         fixture.programmer->injectFault(Fault{fault, kDelete, 2 * kTestReadTimeoutMs, 0});
-        QCOMPARE(DeleteStoredImage(0), deleted);
+        QCOMPARE(DeleteImage(0), deleted);
     }
 
     void slotBeyondFifteenIsNotDeleted()
     {
         DownloadFixture fixture;
-        QVERIFY(!DeleteStoredImage(16));
+        QVERIFY(!DeleteImage(16));
     }
 
     void deletionWithoutDevice()
     {
         DownloadFixture fixture;
         g_HidDevice.close();
-        QVERIFY(!DeleteStoredImage(0));
+        QVERIFY(!DeleteImage(0));
     }
 
     void firmwareBuild_data()
