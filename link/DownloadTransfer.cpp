@@ -49,8 +49,13 @@ TransferResult Acknowledged(const ReportBuffer& reply, std::uint16_t expected)
 
 }  // namespace
 
+// Every read of the download waits up to the read time-out of the settings
+// (2 s unless set otherwise); a late acknowledgement counts as a
+// communication failure.
+
 TransferResult SendWriterConfig(const DownloadSnapshot& snapshot)
 {
+    // Header bytes 10..64 carry nothing and are 0.
     g_OutReport.fill(0);
     g_OutReport[1] = protocol::kClassProgramming;
     g_OutReport[2] = protocol::kCodeConfigure;

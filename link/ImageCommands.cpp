@@ -32,11 +32,14 @@ int HexDigit(char c)
 
 }  // namespace
 
+// Both replies are awaited for the read time-out of the settings; a time-out
+// is a communication failure (-2), for the deletion a failed deletion.
+
 TransferResult SendRollingCodeSettings(const RollingCodeSettings& rollingCode)
 {
     if (!g_HidDevice.isOpen())
         return TransferResult::CommunicationFailure;
-    SetRequest(protocol::kCodeRollingCode);
+    SetRequest(protocol::kCodeRollingCode);  // bytes 23..30 and 34..64 are 0
     g_OutReport[3] = protocol::kRollingCodeParameter;
     g_OutReport[4] = rollingCode.m_nUnitCount;
     putBe16(g_OutReport, 5, rollingCode.m_nAddress);
@@ -56,7 +59,7 @@ TransferResult SendRollingCodeSettings(const RollingCodeSettings& rollingCode)
 
 bool DeleteStoredImage(std::uint8_t imageNumber)
 {
-    SetRequest(protocol::kCodeDeleteImage);
+    SetRequest(protocol::kCodeDeleteImage);  // bytes 4..63 are 0
     g_OutReport[3] = imageNumber;
     if (!WriteReport() || !ReadReport())
         return false;
