@@ -5,6 +5,7 @@
 #include "link/DeviceAccess.h"
 #include "link/FirmwareUpdate.h"
 #include "link/TransferWorker.h"
+#include "link/DownloadSnapshot.h"
 #include "platform/Controls.h"
 #include "platform/TemplateDialog.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -78,6 +80,8 @@ public:
     void ShowMcuSizes();
     // 2 greys the toolbar and the MCU list for a transfer; 0 restores them.
     void SetBusy(int state);
+    // A download's worker has not ended yet (it restores the toolbar just before).
+    bool downloadRunning() const;
 
     // Starts the firmware update on a worker; false (after the busy box)
     // while a transfer runs.
@@ -148,6 +152,13 @@ private:
     void ShowFirmwareDialog();
     std::uint32_t LocalFirmwareVersion();
     void OfferNewRelease(const QUrl& server);
+    static bool DataPresentOrTell();
+    // The package dialog, then the configure-only download with blank images.
+    void ConfigureOnlyDownload();
+    // The download's snapshot; none after the refusal box.
+    std::optional<DownloadSnapshot> TakeSnapshot(int mode);
+    void StartDownloadWorker(DownloadSnapshot snapshot);
+    void DownloadThreadProc(const DownloadSnapshot& snapshot);
 
     QHash<int, Handler> m_commandRoutes;
     QHash<int, QAction*> m_menuActions;
@@ -171,4 +182,5 @@ private:
     UpdateServerTimeouts m_updateServerTimeouts;
     TransferWorker m_readChipWorker;
     TransferWorker m_firmwareWorker;
+    std::unique_ptr<TransferWorker> m_downloadWorker;
 };

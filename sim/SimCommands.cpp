@@ -2,6 +2,7 @@
 
 #include "SimBootloaderCommands.h"
 #include "SimReadBackCommands.h"
+#include "SimImageCommands.h"
 #include "SimStatusCommands.h"
 
 namespace sim {
@@ -11,6 +12,7 @@ void InstallCommandHandlers(SimProgrammer& programmer)
     InstallStatusCommands(programmer);
     InstallReadBackCommands(programmer);
     InstallBootloaderCommands(programmer);
+    InstallImageCommands(programmer);
 }
 
 }  // namespace sim

@@ -29,6 +29,13 @@ void replyArea(SimExchange& exchange, const QByteArray& area, std::uint32_t coun
     }
 }
 
+// The image slot the read-back reads: the current one.
+const SimImageSlot& currentSlot(SimExchange& exchange)
+{
+    const SimState& state = exchange.state();
+    return state.imageSlots[std::size_t(std::clamp(state.currentSlot, 0, int(state.imageSlots.size()) - 1))];
+}
+
 }  // namespace
 
 void InstallReadBackCommands(SimProgrammer& programmer)
@@ -37,15 +44,15 @@ void InstallReadBackCommands(SimProgrammer& programmer)
         const WireReport& r = exchange.request();
         const std::uint32_t count = std::uint32_t(r[4]) << 8 | r[5] | std::uint32_t(r[6]) << 24
                                     | std::uint32_t(r[7]) << 16;
-        replyArea(exchange, exchange.state().areas.program, count);
+        replyArea(exchange, currentSlot(exchange).program, count);
     });
     programmer.setHandler({protocol::kClassReadBack, protocol::kCodeReadOption}, [](SimExchange& exchange) {
         const WireReport& r = exchange.request();
-        replyArea(exchange, exchange.state().areas.option, std::uint32_t(r[3]) | std::uint32_t(r[4]) << 8);
+        replyArea(exchange, currentSlot(exchange).option, std::uint32_t(r[3]) | std::uint32_t(r[4]) << 8);
     });
     programmer.setHandler({protocol::kClassReadBack, protocol::kCodeReadData}, [](SimExchange& exchange) {
         const WireReport& r = exchange.request();
-        replyArea(exchange, exchange.state().areas.data, std::uint32_t(r[4]) << 8 | r[5]);
+        replyArea(exchange, currentSlot(exchange).data, std::uint32_t(r[4]) << 8 | r[5]);
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SimBootloaderState.h"
-#include "SimImageAreas.h"
+#include "SimImageSlots.h"
 
 #include <QByteArray>
 
@@ -41,7 +41,11 @@ struct SimState {
     std::uint32_t successCount = 0;
     std::array<std::uint16_t, 4> imageExtra{};
 
-    SimImageAreas areas;
+    // The stored images; the status reports the current slot, the one the
+    // last configuration block named.
+    std::array<SimImageSlot, protocol::kImageSlotCount> imageSlots{};
+    int currentSlot = 0;
+
     SimBootloaderState bootloader;
 };
 

@@ -16,6 +16,13 @@ namespace {
 const QString kSucceeded = QStringLiteral("\r\n读出芯片成功！");
 const QString kOtherModel = QStringLiteral("选择型号与烧录器中不同，请先执行下载操作！");
 
+// What the programmer's current image slot holds.
+struct Areas {
+    QByteArray program;
+    QByteArray option;
+    QByteArray data;
+};
+
 // `size` bytes of 0x01, the first one 0x5A.
 QByteArray Area(int size, char fill = 0x01)
 {
@@ -25,14 +32,17 @@ QByteArray Area(int size, char fill = 0x01)
     return bytes;
 }
 
-std::shared_ptr<sim::SimProgrammer> Programmer(const QByteArray& storedModel, const sim::SimImageAreas& areas = {},
+std::shared_ptr<sim::SimProgrammer> Programmer(const QByteArray& storedModel, const Areas& areas = {},
                                                sim::SimIdentity identity = sim::SimIdentity::Current)
 {
     auto programmer = std::make_shared<sim::SimProgrammer>();
     sim::SimState state = programmer->state();
     state.identity = identity;
     state.imageModel = storedModel;
-    state.areas = areas;
+    sim::SimImageSlot& slot = state.imageSlots[std::size_t(state.currentSlot)];
+    slot.program = areas.program;
+    slot.option = areas.option;
+    slot.data = areas.data;
     programmer->setState(state);
     return programmer;
 }
@@ -167,7 +177,7 @@ private slots:
         QFETCH(QList<QByteArray>, requests);
 
         // More than the chip's areas: only their sizes are asked for.
-        const sim::SimImageAreas areas{Area(programBytes + 64), QByteArray(optionBytes + 10, 0x00),
+        const Areas areas{Area(programBytes + 64), QByteArray(optionBytes + 10, 0x00),
                                        Area(dataBytes + 64, 0x02)};
         const auto programmer = Programmer(model.toLatin1(), areas);
         MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), programmer);

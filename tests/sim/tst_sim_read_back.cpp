@@ -47,7 +47,12 @@ private slots:
         m_programmer = std::make_shared<SimProgrammer>();
         m_programmer->setIds(kVendor, protocol::kProductId);
         SimState state = m_programmer->state();
-        state.areas = {QByteArray(100, 0x11), QByteArray(3, 0x22), QByteArray(70, 0x33)};
+        // The read-back reads the current slot only.
+        state.imageSlots[0].program = QByteArray(200, 0x55);
+        state.currentSlot = 2;
+        state.imageSlots[2].program = QByteArray(100, 0x11);
+        state.imageSlots[2].option = QByteArray(3, 0x22);
+        state.imageSlots[2].data = QByteArray(70, 0x33);
         state.bootloader.leaveDelayMs = 5;
         state.bootloader.returnDelayMs = 5;
         m_programmer->setState(state);
