@@ -72,15 +72,6 @@ QStringList StatusLines(CbenchhostDlg& window)
     return lines;
 }
 
-void SelectModel(CbenchhostDlg& window, const QString& model)
-{
-    auto* list = window.control<QComboBox>(IDC_MCU_LIST);
-    const int row = list->findText(model, Qt::MatchStartsWith);
-    QVERIFY2(row >= 0, qPrintable(model));
-    list->setCurrentIndex(row);
-    emit list->activated(row);
-}
-
 // A catalogue with one row of the given sizes.
 QString WriteCatalogue(const QString& directory, const QString& model, int family, int subtype, int rom,
                        int eeprom)
@@ -232,30 +223,33 @@ private slots:
         QCOMPARE(StatusLines(*fixture.window).last(), kSucceeded);
     }
 
+    // The record's family code and subtype against the selected model's.
     void refusals_data()
     {
         QTest::addColumn<QByteArray>("storedModel");
-        QTest::addColumn<int>("identity");
-        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("imageClass");  // -1: as decoded
+        QTest::addColumn<int>("imageSubClass");
         QTest::addColumn<QString>("message");
 
-        const int current = int(sim::SimIdentity::Current);
-        QTest::newRow("same family, other subtype") << QByteArray("VQ1527") << current << "VQ1527A" << kOtherModel;
-        QTest::newRow("bootloader record") << QByteArray() << int(sim::SimIdentity::Bootloader) << "VQ1302"
-                                           << kOtherModel;
-        QTest::newRow("no type selected") << QByteArray() << current << QString() << "请选择MCU类型！";
+        QTest::newRow("same family, other subtype") << QByteArray("VQ1527") << 51 << 3 << kOtherModel;
+        QTest::newRow("bootloader record") << QByteArray("VQ1302") << 0 << 0 << kOtherModel;
+        QTest::newRow("no type selected") << QByteArray() << -1 << -1 << "请选择MCU类型！";
     }
 
     void refusals()
     {
         QFETCH(QByteArray, storedModel);
-        QFETCH(int, identity);
-        QFETCH(QString, selected);
+        QFETCH(int, imageClass);
+        QFETCH(int, imageSubClass);
         QFETCH(QString, message);
-        const auto programmer = Programmer(storedModel, {Area(16384), {}, {}}, sim::SimIdentity(identity));
+        const auto programmer = Programmer(storedModel, {Area(16384), {}, {}});
         MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), programmer);
-        if (!selected.isEmpty())
-            SelectModel(*fixture.window, selected);
+        if (imageClass >= 0) {
+            ProgrammerStatus status = CurrentProgrammerStatus();
+            status.m_nImageClass = std::uint8_t(imageClass);
+            status.m_nImageSubClass = std::uint8_t(imageSubClass);
+            SetProgrammerStatus(status);
+        }
         fixture.desktop.clear();
         programmer->clearTrace();
         ReadChip(fixture);
