@@ -1,5 +1,6 @@
 // Command handlers of the main window.
 #include "CbenchhostDlg.h"
+#include "CversionDlg.h"
 #include "HexPages.h"
 #include "HexPageText.h"
 
@@ -108,6 +109,12 @@ void CbenchhostDlg::OnShowAreaChecksums()
         setVisible(id, false);
 }
 
+void CbenchhostDlg::OnVersionInfo()
+{
+    CversionDlg dialog(this);
+    dialog.DoModal();
+}
+
 void CbenchhostDlg::OnOpenManual()
 {
     if (!platform::desktop().openDocument(QDir::current().filePath(kManualPath)))
@@ -115,13 +122,9 @@ void CbenchhostDlg::OnOpenManual()
 }
 
 // Filled by the features that own them.
-void CbenchhostDlg::OnOpenProject() {}
-void CbenchhostDlg::OnSaveProject() {}
-void CbenchhostDlg::OnSwitchProjectModel() {}
 void CbenchhostDlg::OnOfflineSettings() {}
 void CbenchhostDlg::OnDownload() {}
 void CbenchhostDlg::OnLaunchUpdater() {}
 void CbenchhostDlg::OnReadChip() {}
-void CbenchhostDlg::OnVersionInfo() {}
 void CbenchhostDlg::OnDeleteProgram() {}
 void CbenchhostDlg::OnCheckUpdate() {}
