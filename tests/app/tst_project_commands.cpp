@@ -9,15 +9,12 @@
 #include "chip/core/LoadedDataType.h"
 #include "platform/Fonts.h"
 #include "resources/ControlIds.h"
+#include "tests/support/DialogDriving.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
 
@@ -36,29 +33,6 @@ void SelectModel(CbenchhostDlg& window, const QString& model)
     list->setCurrentIndex(entry);
     emit list->activated(entry);
     QVERIFY(g_pChip);
-}
-
-// Runs `act` on the modal dialog once it is up.
-void WhenModal(std::function<void(platform::TemplateDialog&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        if (auto* dialog = qobject_cast<platform::TemplateDialog*>(QApplication::activeModalWidget()))
-            act(*dialog);
-        else
-            WhenModal(act);
-    });
-}
-
-void Click(QWidget* control)
-{
-    QVERIFY(control);
-    QTest::mouseClick(control, Qt::LeftButton);
-}
-
-void SaveScreenshot(QWidget& widget, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    QVERIFY(widget.grab().save(QStringLiteral(SCREENSHOT_DIR "/") + name));
 }
 
 QByteArray Bytes(std::span<const std::uint8_t> image)
@@ -274,6 +248,7 @@ private slots:
     void chosenRowRefused();
     void switchModel_data();
     void switchModel();
+    void switchWithinSeries();
     void switchCancelledChangesNothing();
     void versionDialog();
 };
@@ -284,15 +259,21 @@ void TestProjectCommands::roundTrip_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("protectedType");
     QTest::addColumn<int>("family");
+    QTest::addColumn<QString>("listing");  // first line of the plain program listing
+    const QString bytes = QStringLiteral("0000H: 03 0A 11 18 1F 26 2D 34 3B 42 49 50 57 5E 65 6C ");
+    const QString words =
+        QStringLiteral("0000H: 0A03 1811 261F 342D 423B 5049 5E57 6C65 - 7A73 8881 968F A49D B2AB C0B9 CEC7 DCD5 ");
     // One row per chip family and file type.
     const struct {
         const char* model;
         int family;
-    } models[] = {{"C5120A", 20}, {"VQ21503", 32}, {"VQ1302", 51}, {"VQ1527", 51}, {"VQ1619", 51}};
+        const QString& listing;
+    } models[] = {{"C5120A", 20, bytes}, {"VQ21503", 32, bytes}, {"VQ1302", 51, bytes}, {"VQ1527", 51, bytes},
+                  {"VQ1619", 51, bytes}, {"SN2722", 10, words}, {"VQ19A01", 10, words}};
     for (const auto& entry : models) {
         const QString model = QString::fromLatin1(entry.model);
-        QTest::addRow("%s .qpk", entry.model) << model << model + ".qpk" << false << entry.family;
-        QTest::addRow("%s .qpz", entry.model) << model << model + ".qpz" << true << entry.family;
+        QTest::addRow("%s .qpk", entry.model) << model << model + ".qpk" << false << entry.family << entry.listing;
+        QTest::addRow("%s .qpz", entry.model) << model << model + ".qpz" << true << entry.family << entry.listing;
     }
 }
 
@@ -302,6 +283,7 @@ void TestProjectCommands::roundTrip()
     QFETCH(QString, name);
     QFETCH(bool, protectedType);
     QFETCH(int, family);
+    QFETCH(QString, listing);
     MainWindowFixture fixture;
     CbenchhostDlg& window = *fixture.window;
     SelectModel(window, model);
@@ -336,8 +318,7 @@ void TestProjectCommands::roundTrip()
         QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), 1);
         QCOMPARE(ListLine(window, IDC_PROGRAM_LIST, 0), kProtectedListing);
     } else {
-        QCOMPARE(ListLine(window, IDC_PROGRAM_LIST, 0),
-                 QStringLiteral("0000H: 03 0A 11 18 1F 26 2D 34 3B 42 49 50 57 5E 65 6C "));
+        QCOMPARE(ListLine(window, IDC_PROGRAM_LIST, 0), listing);
     }
 }
 
@@ -597,10 +578,10 @@ void TestProjectCommands::chooserListsCandidatesInCatalogueOrder()
             shown << models->itemText(i);
         QCOMPARE(models->currentIndex(), 0);
         if (pick >= 0)
-            models->setCurrentIndex(pick);
+            ChooseEntry(models, pick);
         else
             SaveScreenshot(dialog, QStringLiteral("CqpkDlg.png"));
-        Click(dialog.control(1));
+        ClickControl(dialog.control(1));
     });
     Open(fixture, QStringLiteral("c.qpk"));
     QCOMPARE(shown, listed);
@@ -764,12 +745,11 @@ void TestProjectCommands::switchModel()
             listed << models->itemText(i);
         QCOMPARE(models->currentIndex(), -1);
         if (pick >= 0) {
-            models->setCurrentIndex(pick);
-            emit models->activated(pick);
+            ChooseEntry(models, pick);
         } else {
             SaveScreenshot(dialog, QStringLiteral("Csaveas_qpkDlg.png"));
         }
-        Click(dialog.control(Csaveas_qpkDlg::IDC_SWITCH_CONFIRM));
+        ClickControl(dialog.control(Csaveas_qpkDlg::IDC_SWITCH_CONFIRM));
     });
     window.OnCommand(ID_SWITCH_PROJECT_MODEL);
 
@@ -789,6 +769,33 @@ void TestProjectCommands::switchModel()
     QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), 2);
 }
 
+void TestProjectCommands::switchWithinSeries()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("SN2722"));
+    FillImagesAsLoaded();
+    QStringList listed;
+    WhenModal([&](platform::TemplateDialog& dialog) {
+        auto* models = dialog.control<QComboBox>(Csaveas_qpkDlg::IDC_SWITCH_MODELS);
+        for (int i = 0; i < models->count(); ++i)
+            listed << models->itemText(i);
+        ChooseEntry(models, 1);
+        ClickControl(dialog.control(Csaveas_qpkDlg::IDC_SWITCH_CONFIRM));
+    });
+    window.OnCommand(ID_SWITCH_PROJECT_MODEL);
+
+    QCOMPARE(listed, (QStringList{"SN2722", "SN2722A"}));
+    QCOMPARE(g_strChosenModel, QStringLiteral("SN2722A"));
+    QCOMPARE(g_pChip->m_strModel, QStringLiteral("SN2722A"));
+    QCOMPARE(g_nMcuIndex.load(), 5);
+    // 2048 of the 4096 program bytes, then the option block (the last 8 program bytes) over its end.
+    const QByteArray program = Bytes(g_pChip->ProgramImage());
+    QCOMPARE(program.size(), 2048);
+    QCOMPARE(program.mid(2032, 8).toHex(), QByteArray("939aa1a8afb6bdc4"));
+    QCOMPARE(program.mid(2040).toHex(), QByteArray("cbd2d9e0e7eef5fc"));
+}
+
 void TestProjectCommands::switchCancelledChangesNothing()
 {
     QTemporaryDir directory;
@@ -800,9 +807,7 @@ void TestProjectCommands::switchCancelledChangesNothing()
     g_nDataSubClass = 1;
     const WindowState before = WindowState::Of(window);
     WhenModal([](platform::TemplateDialog& dialog) {
-        auto* models = dialog.control<QComboBox>(Csaveas_qpkDlg::IDC_SWITCH_MODELS);
-        models->setCurrentIndex(0);
-        emit models->activated(0);
+        ChooseEntry(dialog.control<QComboBox>(Csaveas_qpkDlg::IDC_SWITCH_MODELS), 0);
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     window.OnCommand(ID_SWITCH_PROJECT_MODEL);
@@ -826,7 +831,7 @@ void TestProjectCommands::versionDialog()
                 caption = label->text();
         }
         SaveScreenshot(dialog, QStringLiteral("CversionDlg.png"));
-        Click(dialog.control(1));
+        ClickControl(dialog.control(1));
     });
     fixture.window->OnCommand(ID_VERSION);
     QCOMPARE(title, QStringLiteral("版本信息"));
