@@ -51,8 +51,8 @@ Images ChipImages()
     return {Bytes(chip.ProgramImage()), Bytes(chip.OptionImage()), Bytes(chip.DataImage())};
 }
 
-// Program byte i = 7i + 3, option byte i = 0xA0 + i, data byte i = 0x50 + i; as after a file load.
-void FillImagesAsLoaded()
+// Program byte i = 7i + 3, option byte i = 0xA0 + i, data byte i = 0x50 + i; shown as after a file load.
+void FillImagesAsLoaded(platform::Controls& window)
 {
     const std::span<std::uint8_t> program = g_pChip->ProgramImage();
     for (std::size_t i = 0; i < program.size(); ++i)
@@ -63,6 +63,10 @@ void FillImagesAsLoaded()
     const std::span<std::uint8_t> data = g_pChip->DataImage();
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = std::uint8_t(0x50 + i);
+    g_pChip->ShowProgram(window, false);
+    g_pChip->ShowOption(window);
+    g_pChip->ShowData(window);
+    g_pChip->RefreshChecksums(window, false);
     g_bFileLoaded = 1;
 }
 
@@ -207,9 +211,7 @@ struct WindowState {
 void PrepareLoadedVq1302(MainWindowFixture& fixture)
 {
     SelectModel(*fixture.window, QStringLiteral("VQ1302"));
-    FillImagesAsLoaded();
-    g_pChip->ShowProgram(*fixture.window, false);
-    g_pChip->RefreshChecksums(*fixture.window, false);
+    FillImagesAsLoaded(*fixture.window);
     g_bProtectedProject = 1;
     g_strLastFileName = QStringLiteral("before.hex");
     g_nDataClass = 0x77;
@@ -269,7 +271,8 @@ void TestProjectCommands::roundTrip_data()
         int family;
         const QString& listing;
     } models[] = {{"C5120A", 20, bytes}, {"VQ21503", 32, bytes}, {"VQ1302", 51, bytes}, {"VQ1527", 51, bytes},
-                  {"VQ1619", 51, bytes}, {"SN2722", 10, words}, {"VQ19A01", 10, words}};
+                  {"VQ1619", 51, bytes}, {"SN2722", 10, words}, {"VQ19A01", 10, words},
+                  {"VQ1301", 12, words}, {"VQ1422", 12, words}};
     for (const auto& entry : models) {
         const QString model = QString::fromLatin1(entry.model);
         QTest::addRow("%s .qpk", entry.model) << model << model + ".qpk" << false << entry.family << entry.listing;
@@ -287,7 +290,7 @@ void TestProjectCommands::roundTrip()
     MainWindowFixture fixture;
     CbenchhostDlg& window = *fixture.window;
     SelectModel(window, model);
-    FillImagesAsLoaded();
+    FillImagesAsLoaded(*fixture.window);
     const Images saved = ChipImages();
 
     Save(fixture, name);
@@ -326,7 +329,7 @@ void TestProjectCommands::savedHeaderOfTheCommand()
 {
     MainWindowFixture fixture;
     SelectModel(*fixture.window, QStringLiteral("VQ21503"));
-    FillImagesAsLoaded();
+    FillImagesAsLoaded(*fixture.window);
     Save(fixture, QStringLiteral("header.qpk"));
     const QByteArray file = ReadAll(QDir(fixture.directory()).filePath(QStringLiteral("header.qpk")));
     // 16384 program bytes, no option area, 512 data bytes: the CRC stands at 0x7A + 0x4200 = 0x427A.
@@ -345,7 +348,7 @@ void TestProjectCommands::protectedProjectSavedUnderPlainNameStaysProtected()
     MainWindowFixture fixture;
     CbenchhostDlg& window = *fixture.window;
     SelectModel(window, QStringLiteral("VQ1302"));
-    FillImagesAsLoaded();
+    FillImagesAsLoaded(*fixture.window);
     const Images saved = ChipImages();
     Save(fixture, QStringLiteral("first.qpz"));
     Open(fixture, QStringLiteral("first.qpz"));
@@ -391,7 +394,7 @@ void TestProjectCommands::saveNames()
     QFETCH(bool, enciphered);
     MainWindowFixture fixture;
     SelectModel(*fixture.window, QStringLiteral("C5120A"));
-    FillImagesAsLoaded();
+    FillImagesAsLoaded(*fixture.window);
     g_bProtectedProject = protectedLoaded ? 1 : 0;
     Save(fixture, typed);
 
@@ -410,7 +413,7 @@ void TestProjectCommands::replacedNameOfAnExistingFileAsks()
 {
     MainWindowFixture fixture;
     SelectModel(*fixture.window, QStringLiteral("C5120A"));
-    FillImagesAsLoaded();
+    FillImagesAsLoaded(*fixture.window);
     g_bProtectedProject = 1;
     const QString existing = QDir(fixture.directory()).filePath(QStringLiteral("kept.qpz"));
     WriteAll(existing, "old");
@@ -441,7 +444,7 @@ void TestProjectCommands::saveFailureNamesPathAndReason()
 {
     MainWindowFixture fixture;
     SelectModel(*fixture.window, QStringLiteral("VQ1302"));
-    FillImagesAsLoaded();
+    FillImagesAsLoaded(*fixture.window);
     const QStringList before = StatusLines(*fixture.window);
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("missing/dir/p.qpk"));
     fixture.desktop.queueFileName(path);
@@ -520,7 +523,7 @@ void TestProjectCommands::changedByteGivesCrcWarning()
     MainWindowFixture fixture;
     CbenchhostDlg& window = *fixture.window;
     SelectModel(window, QStringLiteral("VQ1302"));
-    FillImagesAsLoaded();
+    FillImagesAsLoaded(*fixture.window);
     Save(fixture, QStringLiteral("p.qpk"));
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("p.qpk"));
     QByteArray bytes = ReadAll(path);
@@ -565,7 +568,7 @@ void TestProjectCommands::chooserListsCandidatesInCatalogueOrder()
     MainWindowFixture fixture(TestCatalogue(directory));
     CbenchhostDlg& window = *fixture.window;
     SelectModel(window, QStringLiteral("SRC"));
-    FillImagesAsLoaded();
+    FillImagesAsLoaded(*fixture.window);
     const QByteArray file = Retagged(BuildProjectFile(*g_pChip, false, {}).bytes, tag, codes, "GONE");
     WriteAll(QDir(fixture.directory()).filePath(QStringLiteral("c.qpk")), file);
 
@@ -600,8 +603,7 @@ void TestProjectCommands::chooserCancelledLoadsNothing()
     MainWindowFixture fixture(TestCatalogue(directory));
     CbenchhostDlg& window = *fixture.window;
     SelectModel(window, QStringLiteral("SRC"));
-    FillImagesAsLoaded();
-    g_pChip->ShowProgram(window, false);
+    FillImagesAsLoaded(*fixture.window);
     BaseChip* const chip = g_pChip.get();
     g_bProtectedProject = 1;
     const QByteArray file = Retagged(BuildProjectFile(*g_pChip, false, {}).bytes, "Stelvaronix_200",
@@ -650,7 +652,7 @@ void TestProjectCommands::renamedRowIsFoundThroughItsEntry()
     // As a size choice does: the row's model text changes, its list entry keeps the start-up text.
     g_McuTypeCatalog.setText(MCU_Model, 9, QStringLiteral("RENAMED"));
     SelectModel(window, QStringLiteral("REN"));
-    FillImagesAsLoaded();
+    FillImagesAsLoaded(*fixture.window);
     QCOMPARE(g_pChip->m_strModel, QStringLiteral("RENAMED"));
     Save(fixture, QStringLiteral("r.qpk"));
 
@@ -683,8 +685,7 @@ void TestProjectCommands::chosenRowRefused()
     g_McuTypeCatalog.setText(MCU_Class, 10, QStringLiteral("20"));
     g_nMcuTypeCount = 11;
     SelectModel(window, QStringLiteral("SRC"));
-    FillImagesAsLoaded();
-    g_pChip->ShowProgram(window, false);
+    FillImagesAsLoaded(*fixture.window);
     const QByteArray file = Retagged(BuildProjectFile(*g_pChip, false, {}).bytes, "Stelvaronix_200",
                                      QByteArray(3, '\0'), model);
     WriteAll(QDir(fixture.directory()).filePath(QStringLiteral("x.qpk")), file);
@@ -730,8 +731,7 @@ void TestProjectCommands::switchModel()
     MainWindowFixture fixture(TestCatalogue(directory));
     CbenchhostDlg& window = *fixture.window;
     SelectModel(window, QStringLiteral("SRC"));
-    FillImagesAsLoaded();
-    g_pChip->ShowProgram(window, false);
+    FillImagesAsLoaded(*fixture.window);
     g_nDataClass = 18;
     g_nDataSubClass = 2;
 
@@ -774,7 +774,7 @@ void TestProjectCommands::switchWithinSeries()
     MainWindowFixture fixture;
     CbenchhostDlg& window = *fixture.window;
     SelectModel(window, QStringLiteral("SN2722"));
-    FillImagesAsLoaded();
+    FillImagesAsLoaded(*fixture.window);
     QStringList listed;
     WhenModal([&](platform::TemplateDialog& dialog) {
         auto* models = dialog.control<QComboBox>(Csaveas_qpkDlg::IDC_SWITCH_MODELS);
@@ -802,7 +802,7 @@ void TestProjectCommands::switchCancelledChangesNothing()
     MainWindowFixture fixture(TestCatalogue(directory));
     CbenchhostDlg& window = *fixture.window;
     SelectModel(window, QStringLiteral("SRC"));
-    FillImagesAsLoaded();
+    FillImagesAsLoaded(*fixture.window);
     g_nDataClass = 18;
     g_nDataSubClass = 1;
     const WindowState before = WindowState::Of(window);
