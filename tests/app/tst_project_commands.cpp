@@ -295,7 +295,7 @@ void TestProjectCommands::roundTrip()
 
     Save(fixture, name);
     QCOMPARE(fixture.desktop.fileDialogFilters().value(0),
-             QStringLiteral("qpk文件(*.qpk) (*.qpk *.QPK);;qpz文件(*.qpz) (*.qpz *.QPZ)"));
+             QStringLiteral("qpk文件(*.qpk) (*.[qQ][pP][kK]);;qpz文件(*.qpz) (*.[qQ][pP][zZ])"));
     QCOMPARE(LastStatusLine(window), QStringLiteral("保存文件成功！"));
     QCOMPARE(ChipImages(), saved);
     const QByteArray file = ReadAll(QDir(fixture.directory()).filePath(name));
@@ -356,7 +356,7 @@ void TestProjectCommands::protectedProjectSavedUnderPlainNameStaysProtected()
 
     fixture.desktop.clear();
     Save(fixture, QStringLiteral("second.qpk"));
-    QCOMPARE(fixture.desktop.fileDialogFilters(), QStringList{"qpz文件(*.qpz) (*.qpz *.QPZ)"});
+    QCOMPARE(fixture.desktop.fileDialogFilters(), QStringList{"qpz文件(*.qpz) (*.[qQ][pP][zZ])"});
     QVERIFY(!QFile::exists(QDir(fixture.directory()).filePath(QStringLiteral("second.qpk"))));
     const QByteArray file = ReadAll(QDir(fixture.directory()).filePath(QStringLiteral("second.qpz")));
     QCOMPARE(file.size(), 0x7A + 8192 + 2);
