@@ -27,6 +27,8 @@ struct Settings {
                                                  0x15, 0xF2, 0x8B, 0x39, 0xC6, 0x5E, 0x70, 0xE4};
     // Start value of the chained XOR over the program area of some projects.
     std::uint8_t projectScrambleStart = 0x5A;
+    // Start value of the descrambling of the IR family's 4910 images.
+    std::uint8_t irScrambleStart = 0xA5;
 };
 
 QString settingsFilePath();
