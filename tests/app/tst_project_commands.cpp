@@ -146,20 +146,21 @@ QString CatalogueFile(const QTemporaryDir& directory, std::initializer_list<Row>
     return path;
 }
 
-// Rows for the model choice and the switch. Families 51 and 20 have chip classes, 18 and 100 none.
+// Rows for the model choice and the switch. Families 51, 20 and 18 have chip classes, 99 none.
 QString TestCatalogue(const QTemporaryDir& directory)
 {
     return CatalogueFile(directory, {
                                         {"SRC", 51, 1, 0, 32, 0, 0},   // 0
                                         {"RLX", 20, 1, 0, 16, 4, 8},   // 1
                                         {"RLX", 18, 1, 0, 16, 0, 0},   // 2
-                                        {"RLY", 18, 3, 0, 16, 0, 0},   // 3
+                                        {"RLY", 99, 1, 0, 16, 0, 0},   // 3
                                         {"A", 51, 1, 5, 32, 0, 0},     // 4
                                         {"B", 51, 1, 5, 64, 0, 0},     // 5
                                         {"RLZ", 20, 2, 0, 48, 2, 0},   // 6
                                         {"RLZ", 18, 2, 0, 16, 0, 0},   // 7
-                                        {"E24", 100, 1, 0, 256, 0, 0}, // 8
+                                        {"NONE", 99, 2, 0, 256, 0, 0}, // 8
                                         {"REN", 20, 3, 0, 16, 0, 0},   // 9
+                                        {"RLY", 18, 3, 0, 16, 0, 0},   // 10
                                     });
 }
 
@@ -232,6 +233,7 @@ private slots:
     void roundTrip();
     void savedHeaderOfTheCommand();
     void protectedProjectSavedUnderPlainNameStaysProtected();
+    void familyEighteenProgramIsScrambledInTheFile();
     void saveNames_data();
     void saveNames();
     void replacedNameOfAnExistingFileAsks();
@@ -272,7 +274,8 @@ void TestProjectCommands::roundTrip_data()
         const QString& listing;
     } models[] = {{"C5120A", 20, bytes}, {"VQ21503", 32, bytes}, {"VQ1302", 51, bytes}, {"VQ1527", 51, bytes},
                   {"VQ1619", 51, bytes}, {"SN2722", 10, words}, {"VQ19A01", 10, words},
-                  {"VQ1301", 12, words}, {"VQ1422", 12, words}};
+                  {"VQ1301", 12, words}, {"VQ1422", 12, words}, {"VQ1224", 13, bytes}, {"CM1401", 15, words},
+                  {"4911", 17, bytes},   {"RL1002", 18, bytes}, {"VQ19A15", 19, words}};
     for (const auto& entry : models) {
         const QString model = QString::fromLatin1(entry.model);
         QTest::addRow("%s .qpk", entry.model) << model << model + ".qpk" << false << entry.family << entry.listing;
@@ -300,7 +303,8 @@ void TestProjectCommands::roundTrip()
     QCOMPARE(ChipImages(), saved);
     const QByteArray file = ReadAll(QDir(fixture.directory()).filePath(name));
     QCOMPARE(file.size(), 0x7A + saved.program.size() + saved.option.size() + saved.data.size() + 2);
-    QCOMPARE(file.mid(0x7A, 16) == saved.program.left(16), !protectedType);
+    // The family-18 program is stored scrambled in both types.
+    QCOMPARE(file.mid(0x7A, 16) == saved.program.left(16), !protectedType && family != 18);
 
     SelectModel(window, QStringLiteral("VQ1620"));
     Open(fixture, name);
@@ -367,6 +371,18 @@ void TestProjectCommands::protectedProjectSavedUnderPlainNameStaysProtected()
     Open(fixture, QStringLiteral("second.qpz"));
     QCOMPARE(g_bProtectedProject.load(), 1);
     QCOMPARE(ChipImages(), saved);
+}
+
+void TestProjectCommands::familyEighteenProgramIsScrambledInTheFile()
+{
+    MainWindowFixture fixture;
+    SelectModel(*fixture.window, QStringLiteral("RL1001"));
+    FillImagesAsLoaded(*fixture.window);
+    Save(fixture, QStringLiteral("rl.qpk"));
+    const QByteArray file = ReadAll(QDir(fixture.directory()).filePath(QStringLiteral("rl.qpk")));
+    // Start value 0x5A: 03^5A = 59, 0A^59 = 53, 11^53 = 42, 18^42 = 5A.
+    QCOMPARE(file.mid(0x7A, 4).toHex(), QByteArray("5953425a"));
+    QCOMPARE(std::uint8_t(g_pChip->ProgramImage()[0]), std::uint8_t(0x03));
 }
 
 void TestProjectCommands::saveNames_data()
@@ -669,7 +685,7 @@ void TestProjectCommands::chosenRowRefused_data()
 {
     QTest::addColumn<QByteArray>("model");
     QTest::addColumn<QString>("message");
-    QTest::newRow("row without chip class") << QByteArray("E24") << "所选MCU类型暂不支持！";
+    QTest::newRow("row without chip class") << QByteArray("NONE") << "所选MCU类型暂不支持！";
     QTest::newRow("row without list entry") << QByteArray("LATE") << "型号列表中没有该芯片型号！";
 }
 
@@ -681,9 +697,9 @@ void TestProjectCommands::chosenRowRefused()
     MainWindowFixture fixture(TestCatalogue(directory));
     CbenchhostDlg& window = *fixture.window;
     // A catalogue row that the MCU list does not show.
-    g_McuTypeCatalog.setText(MCU_Model, 10, QStringLiteral("LATE"));
-    g_McuTypeCatalog.setText(MCU_Class, 10, QStringLiteral("20"));
-    g_nMcuTypeCount = 11;
+    g_McuTypeCatalog.setText(MCU_Model, 11, QStringLiteral("LATE"));
+    g_McuTypeCatalog.setText(MCU_Class, 11, QStringLiteral("20"));
+    g_nMcuTypeCount = 12;
     SelectModel(window, QStringLiteral("SRC"));
     FillImagesAsLoaded(*fixture.window);
     const QByteArray file = Retagged(BuildProjectFile(*g_pChip, false, {}).bytes, "Stelvaronix_200",
@@ -710,9 +726,9 @@ void TestProjectCommands::switchModel_data()
     QTest::newRow("smaller model") << 0 << QStringList{kSwitchNotice} << "RLX" << counting.left(16)
                                    << QByteArray(4, char(0xFF)) << QByteArray(8, char(0xFF)) << "0x0378";
     // RLZ names row 6 first: 48 program bytes; the 32 copied sum to 0x0DF0, the 16 blank ones to 0x0FF0.
-    QTest::newRow("larger model") << 2 << QStringList{kSwitchNotice} << "RLZ" << counting + QByteArray(16, char(0xFF))
+    QTest::newRow("larger model") << 1 << QStringList{kSwitchNotice} << "RLZ" << counting + QByteArray(16, char(0xFF))
                                   << QByteArray(2, char(0xFF)) << QByteArray() << "0x1DE0";
-    QTest::newRow("model without chip class") << 1 << QStringList{kSwitchNotice, "所选MCU类型暂不支持！"} << "SRC"
+    QTest::newRow("model without chip class") << 2 << QStringList{kSwitchNotice, "所选MCU类型暂不支持！"} << "SRC"
                                               << counting << QByteArray() << QByteArray() << QString();
     QTest::newRow("nothing chosen") << -1 << QStringList{kSwitchNotice, "请选择需要切换的芯片型号！"} << "SRC"
                                     << counting << QByteArray() << QByteArray() << QString();
@@ -753,7 +769,7 @@ void TestProjectCommands::switchModel()
     });
     window.OnCommand(ID_SWITCH_PROJECT_MODEL);
 
-    QCOMPARE(listed, (QStringList{"RLX", "RLY", "RLZ"}));
+    QCOMPARE(listed, (QStringList{"RLX", "RLZ", "RLY"}));
     QCOMPARE(fixture.desktop.messageTexts(), messages);
     QCOMPARE(g_pChip->m_strModel, model);
     QCOMPARE(Bytes(g_pChip->ProgramImage()).toHex(), program.toHex());
