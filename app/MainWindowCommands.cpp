@@ -26,8 +26,10 @@ const int kModeViewControls[] = {IDC_MODE_CHECKSUM_LABEL, IDC_MODE_CHECK_CODE_LA
 
 const QString kManualPath = QStringLiteral("Manual/MorvikGang-4使用手册.pdf");
 
+}  // namespace
+
 // Options and rolling code need data, from a file or read back from a chip.
-bool DataPresentOrTell()
+bool CbenchhostDlg::DataPresentOrTell()
 {
     if (g_bFileLoaded || g_bReadFromChip)
         return true;
@@ -35,17 +37,10 @@ bool DataPresentOrTell()
     return false;
 }
 
-}  // namespace
-
 void CbenchhostDlg::OnEditOptions()
 {
     if (DataPresentOrTell() && g_pChip)
         g_pChip->EditOptions(*this);
-}
-
-void CbenchhostDlg::OnSetRollingCode()
-{
-    DataPresentOrTell();
 }
 
 void CbenchhostDlg::OnChecksumModeChange()
@@ -122,9 +117,6 @@ void CbenchhostDlg::OnOpenManual()
 }
 
 // Filled by the features that own them.
-void CbenchhostDlg::OnOfflineSettings() {}
-void CbenchhostDlg::OnDownload() {}
 void CbenchhostDlg::OnLaunchUpdater() {}
 void CbenchhostDlg::OnReadChip() {}
-void CbenchhostDlg::OnDeleteProgram() {}
 void CbenchhostDlg::OnCheckUpdate() {}
