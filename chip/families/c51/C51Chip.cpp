@@ -56,6 +56,8 @@ LoadResult C51Chip::LoadProgramFile(platform::Controls& window, const ProgramFil
     const LoadResult result = hex ? ReadHexProgram(ProgramImage(), window, file.bytes) : ReadBinProgram(ProgramImage(), file.bytes);
     if (result != LoadOk)
         return result;
+    if (!AcceptLoadedProgram())
+        return LoadNothing;
 
     ShowProgram(window, false);
     ShowOption(window);
@@ -67,6 +69,11 @@ LoadResult C51Chip::LoadProgramFile(platform::Controls& window, const ProgramFil
 LoadResult C51Chip::LoadDataFile(platform::Controls& window)
 {
     return LoadEepromDataFile(*this, window);
+}
+
+bool C51Chip::AcceptLoadedProgram()
+{
+    return true;
 }
 
 void C51Chip::EditOptions(platform::Controls&) {}
