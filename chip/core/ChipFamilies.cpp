@@ -4,6 +4,7 @@
 std::vector<ChipClassRow> C51ChipClassRows();
 std::vector<ChipClassRow> C51IspChipClassRows();
 std::vector<ChipClassRow> C51TableChipClassRows();
+std::vector<ChipClassRow> Eeprom24ChipClassRows();
 std::vector<ChipClassRow> HtChipClassRows();
 std::vector<ChipClassRow> SnChipClassRows();
 
@@ -15,6 +16,7 @@ const std::vector<ChipClassRow>& ChipClassTable()
                  &C51ChipClassRows,
                  &C51IspChipClassRows,
                  &C51TableChipClassRows,
+                 &Eeprom24ChipClassRows,
                  &HtChipClassRows,
                  &SnChipClassRows,
              }) {
