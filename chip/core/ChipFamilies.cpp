@@ -1,6 +1,7 @@
 #include "ChipClassTable.h"
 
 // Each family's rows, defined in its folder under chip/families.
+std::vector<ChipClassRow> AbovChipClassRows();
 std::vector<ChipClassRow> C51ChipClassRows();
 std::vector<ChipClassRow> C51IspChipClassRows();
 std::vector<ChipClassRow> C51TableChipClassRows();
@@ -13,6 +14,7 @@ const std::vector<ChipClassRow>& ChipClassTable()
     static const std::vector<ChipClassRow> table = [] {
         std::vector<ChipClassRow> rows;
         for (auto* familyRows : {
+                 &AbovChipClassRows,
                  &C51ChipClassRows,
                  &C51IspChipClassRows,
                  &C51TableChipClassRows,
