@@ -7,6 +7,11 @@ std::vector<ChipClassRow> C51IspChipClassRows();
 std::vector<ChipClassRow> C51TableChipClassRows();
 std::vector<ChipClassRow> Eeprom24ChipClassRows();
 std::vector<ChipClassRow> HtChipClassRows();
+std::vector<ChipClassRow> CmsChipClassRows();
+std::vector<ChipClassRow> IrChipClassRows();
+std::vector<ChipClassRow> RlChipClassRows();
+std::vector<ChipClassRow> SamChipClassRows();
+std::vector<ChipClassRow> TenxChipClassRows();
 std::vector<ChipClassRow> SnChipClassRows();
 
 const std::vector<ChipClassRow>& ChipClassTable()
@@ -20,6 +25,11 @@ const std::vector<ChipClassRow>& ChipClassTable()
                  &C51TableChipClassRows,
                  &Eeprom24ChipClassRows,
                  &HtChipClassRows,
+                 &CmsChipClassRows,
+                 &IrChipClassRows,
+                 &RlChipClassRows,
+                 &SamChipClassRows,
+                 &TenxChipClassRows,
                  &SnChipClassRows,
              }) {
             std::vector<ChipClassRow> family = familyRows();

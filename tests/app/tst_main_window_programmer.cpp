@@ -127,13 +127,13 @@ void TestMainWindowProgrammer::storedModelWithoutChipClassTellsSo()
     fixture.bus->detach(programmer);
     fixture.deliverNotifications();
     sim::SimState state = programmer->state();
-    state.imageModel = "RL1001";
+    state.imageModel = "EL1306";
     programmer->setState(state);
     window.addLine(IDC_SIZE_LIST, QStringLiteral("MCU 程序区大小：8192"));
 
     fixture.bus->attach(programmer);  // its status query adopts the stored model
     fixture.deliverNotifications();
-    QCOMPARE(window.text(IDC_MCU_LIST), QStringLiteral("RL1001"));
+    QCOMPARE(window.text(IDC_MCU_LIST), QStringLiteral("EL1306"));
     QVERIFY(!g_pChip);
     QVERIFY(StatusLines(window).contains(QStringLiteral("所选MCU类型暂不支持！")));
     QCOMPARE(window.lineCount(IDC_SIZE_LIST), 0);

@@ -168,7 +168,7 @@ private slots:
             QCOMPARE(int(chip.ProgramImage()[1]), 0x00);
             QCOMPARE(int(chip.OptionImage()[0]), 0x12);
             QCOMPARE(int(chip.OptionImage()[1]), 0x34);
-            QCOMPARE(controls.lines(IDC_PROGRAM_LIST), QStringList{QStringLiteral("shown before")});
+            QVERIFY(controls.lines(IDC_PROGRAM_LIST).isEmpty());
         }
     }
 

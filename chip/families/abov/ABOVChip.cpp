@@ -1,6 +1,7 @@
 #include "ABOVChip.h"
 
 #include "Cabov_configDlg.h"
+#include "chip/loaders/ProgramImageLoads.h"
 #include "chip/loaders/RecordFile.h"
 #include "chip/loaders/RecordReaders.h"
 #include "platform/Controls.h"
@@ -55,9 +56,7 @@ LoadResult ABOVChip::LoadProgramFile(platform::Controls& window, const ProgramFi
         return ReadSRecord(program.data(), program.size(), line, lineNumber);
     });
     if (code != RecordEnd) {
-        // The images go back as they were, so the views stay as they are.
-        window.addLine(IDC_STATUS_LIST, QStringLiteral("打开Hex文件失败："));
-        window.addLine(IDC_STATUS_LIST, QStringLiteral("打开Hex文件错误或Hex文件的长度超出了所选芯片的flash范围！"));
+        ReportHexLoadFailure(window, kHexPastFlashReason);
         return LoadWrongLength;
     }
     ShowProgram(window, false);
