@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace {

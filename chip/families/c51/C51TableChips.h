@@ -2,8 +2,9 @@
 
 #include "C51Chip.h"
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 // 8051 chips whose option bytes are described by an option item table and
 // edited in CCfgListDlg: in the option area, or in the program image when the
