@@ -18,17 +18,14 @@ namespace {
 
 std::unique_ptr<BaseChip> Build(int subtype = 1, int rom = 0x2000, int option = 2, int width = 8)
 {
-    SelectCatalogueRow({.model = QStringLiteral("ABOVTEST"), .family = 14, .subtype = subtype, .width = width,
-                        .rom = rom, .option = option});
-    const ChipClassRow* row = FindChipClassRow(14, subtype);
-    return row ? BuildChip(*row) : nullptr;
+    return BuildChipForRow({.model = QStringLiteral("ABOVTEST"), .family = 14, .subtype = subtype, .width = width,
+                            .rom = rom, .option = option});
 }
 
 // The chip as the current chip, blank, with option bytes 0 and 1.
 ABOVChip& Current(std::uint8_t byte0 = 0, std::uint8_t byte1 = 0)
 {
     g_pChip = Build();
-    g_pChip->ResetImage();
     g_pChip->OptionImage()[0] = byte0;
     g_pChip->OptionImage()[1] = byte1;
     return static_cast<ABOVChip&>(*g_pChip);

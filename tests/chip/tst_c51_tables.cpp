@@ -31,18 +31,14 @@ struct RowSizes {
 // The class of family 51's subtype, built by the factory for a row of the given sizes.
 std::unique_ptr<BaseChip> Build(int subtype, RowSizes sizes = {})
 {
-    SelectCatalogueRow({.model = QStringLiteral("VQTAB"), .subtype = subtype, .width = sizes.width,
-                        .rom = sizes.rom, .option = sizes.option, .eeprom = sizes.eeprom});
-    const ChipClassRow* row = FindChipClassRow(51, subtype);
-    return row ? BuildChip(*row) : nullptr;
+    return BuildChipForRow({.model = QStringLiteral("VQTAB"), .subtype = subtype, .width = sizes.width,
+                            .rom = sizes.rom, .option = sizes.option, .eeprom = sizes.eeprom});
 }
 
 // The chip of the subtype as the current chip, blank.
 BaseChip& Current(int subtype, RowSizes sizes = {})
 {
     g_pChip = Build(subtype, sizes);
-    if (g_pChip)
-        g_pChip->ResetImage();
     return *g_pChip;
 }
 

@@ -24,10 +24,7 @@ LoadResult C51Chip::LoadProgramFile(platform::Controls& window, const ProgramFil
     if (!AcceptLoadedProgram())
         return LoadNothing;
 
-    ShowProgram(window, false);
-    ShowOption(window);
-    ShowData(window);
-    RefreshChecksums(window, false);
+    ShowImages(window);
     return LoadOk;
 }
 
