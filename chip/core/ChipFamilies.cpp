@@ -1,8 +1,11 @@
 #include "ChipClassTable.h"
 
 // Each family's rows, defined in its folder under chip/families.
+std::vector<ChipClassRow> AbovChipClassRows();
 std::vector<ChipClassRow> C51ChipClassRows();
 std::vector<ChipClassRow> C51IspChipClassRows();
+std::vector<ChipClassRow> C51TableChipClassRows();
+std::vector<ChipClassRow> Eeprom24ChipClassRows();
 std::vector<ChipClassRow> HtChipClassRows();
 std::vector<ChipClassRow> CmsChipClassRows();
 std::vector<ChipClassRow> IrChipClassRows();
@@ -16,8 +19,11 @@ const std::vector<ChipClassRow>& ChipClassTable()
     static const std::vector<ChipClassRow> table = [] {
         std::vector<ChipClassRow> rows;
         for (auto* familyRows : {
+                 &AbovChipClassRows,
                  &C51ChipClassRows,
                  &C51IspChipClassRows,
+                 &C51TableChipClassRows,
+                 &Eeprom24ChipClassRows,
                  &HtChipClassRows,
                  &CmsChipClassRows,
                  &IrChipClassRows,
