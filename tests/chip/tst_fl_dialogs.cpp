@@ -1,0 +1,6 @@
+#include <QtTest>
+class TestFlDialogs : public QObject {
+    Q_OBJECT
+};
+QTEST_MAIN(TestFlDialogs)
+#include "tst_fl_dialogs.moc"
