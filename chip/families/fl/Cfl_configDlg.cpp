@@ -27,8 +27,8 @@ void AddRadioPair(QList<ControlRow>& controls, int labelId, const QString& label
 {
     controls.append({labelId, K::Static, label, {140, y, 127, 16}});
     controls.append({kNoId, K::GroupBox, QString(), {140, y + 14, 127, 19}});
-    controls.append({firstId, K::RadioButton, QString::fromUtf8(first), {146, y + 21, 58, 10}, GroupStart});
-    controls.append({firstId + 1, K::RadioButton, QString::fromUtf8(second), {206, y + 21, 58, 10}});
+    controls.append({firstId, K::RadioButton, QString::fromUtf8(first), {144, y + 21, 64, 10}, GroupStart});
+    controls.append({firstId + 1, K::RadioButton, QString::fromUtf8(second), {210, y + 21, 54, 10}});
 }
 
 DialogLayout ConfigTemplate()
