@@ -70,7 +70,7 @@ void CbenchhostDlg::ReadPageBack(bool optionPage)
         return;
     HexPage* page = optionPage ? static_cast<HexPage*>(m_pageOption) : m_pageData;
     const QString pageText = page->edit()->toPlainText();
-    const bool read = optionPage ? ParseHexPageText(pageText, g_pChip->m_nInsWidth >= 9, g_pChip->GetOptionBuffer())
+    const bool read = optionPage ? ParseHexPageText(pageText, g_pChip->m_nInsWidth >= 9, g_pChip->OptionPageBuffer())
                                  : ParseHexPageText(pageText, false, g_pChip->DataImage());
     if (read)
         g_pChip->RefreshChecksums(*this, false);

@@ -4,6 +4,7 @@
 std::vector<ChipClassRow> C51ChipClassRows();
 std::vector<ChipClassRow> C51IspChipClassRows();
 std::vector<ChipClassRow> FlChipClassRows();
+std::vector<ChipClassRow> SnChipClassRows();
 
 const std::vector<ChipClassRow>& ChipClassTable()
 {
@@ -13,6 +14,7 @@ const std::vector<ChipClassRow>& ChipClassTable()
                  &C51ChipClassRows,
                  &C51IspChipClassRows,
                  &FlChipClassRows,
+                 &SnChipClassRows,
              }) {
             std::vector<ChipClassRow> family = familyRows();
             rows.insert(rows.end(), std::make_move_iterator(family.begin()), std::make_move_iterator(family.end()));
