@@ -6,14 +6,11 @@
 #include "platform/MemoryControls.h"
 
 #include "FlChipRow.h"
+#include "tests/support/DialogDriving.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -23,49 +20,24 @@ namespace {
 
 enum class Change { None, SecurityOn, SecurityOff, WdtOff, CpuClockFullSpeed12, Protect };
 
-// A user's click: on the indicator of a check box or radio, in the middle of a push button.
-void Click(QWidget* control)
-{
-    QVERIFY2(control, "no such control");
-    QPoint at = control->rect().center();
-    if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control))
-        at = QPoint(control->layoutDirection() == Qt::RightToLeft ? control->width() - 6 : 6, control->height() / 2);
-    QTest::mouseClick(control, Qt::LeftButton, {}, at);
-}
-
-// Picks entry `index` in the drop-down list of the box, as a user does.
-void PickChoice(QComboBox* box, int index)
-{
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(index, 0)).center());
-}
-
 void ClickRow(CCfgListDlg& dialog, int row)
 {
     QTableWidget* list = dialog.ItemList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
 }
 
-// Runs `act` on the modal dialog that `open` starts; `act` ends it.
+// Runs `act` on the modal dialog of type Dialog that `open` starts; `act` ends it.
 template <class Dialog>
 void RunModal(const std::function<void()>& open, const std::function<void(Dialog&)>& act)
 {
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        act(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
+    WhenModal([act](platform::TemplateDialog& dialog) {
+        auto* typed = qobject_cast<Dialog*>(&dialog);
+        QVERIFY(typed);
+        act(*typed);
+        if (dialog.isVisible())
+            dialog.reject();
     });
     open();
-}
-
-void SaveScreenshot(QWidget& widget, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    QVERIFY(widget.grab().save(QStringLiteral(SCREENSHOT_DIR "/") + name));
 }
 
 QString ComboText(const platform::TemplateDialog& dialog, int id)
@@ -295,7 +267,7 @@ private slots:
         Cfl_configDlg dialog(*chip);
         dialog.show();
         QCOMPARE(dialog.control<QComboBox>(1082)->currentIndex(), -1);
-        Click(dialog.control(1079));
+        ClickControl(dialog.control(1079));
         QCOMPARE(g_wFlOptionWord0, 0x1FF8);
         QCOMPARE(g_wFlOptionWord1, 0x1FFE);
     }
@@ -307,14 +279,14 @@ private slots:
         window.setChecked(1284, true);
         RunModal<Cfl_configDlg>([&] { chip->EditOptions(window); },
                                 [&](Cfl_configDlg& dialog) {
-                                    Click(dialog.control(1078));
+                                    ClickControl(dialog.control(1078));
                                     QCOMPARE(g_wFlOptionWord1, 0x1FFD);
-                                    PickChoice(dialog.control<QComboBox>(1082), 2);  // XT Mode
-                                    Click(dialog.control(1089));                      // IOB4 Pin
+                                    ChooseEntry(dialog.control<QComboBox>(1082), 2);  // XT Mode
+                                    ClickControl(dialog.control(1089));                      // IOB4 Pin
                                     QCOMPARE(Text(dialog, 1077), QStringLiteral("17FD 1FFD 1FFF 1FFF 1FFF "));
                                     QCOMPARE(OptionWord(*chip, 0), 0x1FFF);
                                     SaveScreenshot(dialog, QStringLiteral("Cfl_configDlg.png"));
-                                    Click(dialog.control(1096));
+                                    ClickControl(dialog.control(1096));
                                 });
         QCOMPARE(OptionWord(*chip, 0), 0x17FD);
         QCOMPARE(OptionWord(*chip, 1), 0x1FFD);
@@ -329,9 +301,9 @@ private slots:
         platform::MemoryControls window;
         RunModal<Cfl_configDlg>([&] { chip->EditOptions(window); },
                                 [&](Cfl_configDlg& dialog) {
-                                    Click(dialog.control(1080));
-                                    PickChoice(dialog.control<QComboBox>(1086), 7);
-                                    Click(dialog.control(1097));
+                                    ClickControl(dialog.control(1080));
+                                    ChooseEntry(dialog.control<QComboBox>(1086), 7);
+                                    ClickControl(dialog.control(1097));
                                 });
         QCOMPARE(OptionWord(*chip, 0), 0x1FFF);
         QCOMPARE(OptionWord(*chip, 1), 0x1FFF);
@@ -366,14 +338,14 @@ private slots:
         RunModal<Cfl1123_configDlg>([&] { chip->EditOptions(window); },
                                     [&](Cfl1123_configDlg& dialog) {
                                         QCOMPARE(ComboText(dialog, 1087), QStringLiteral("24MHz"));
-                                        Click(dialog.control(1078));
+                                        ClickControl(dialog.control(1078));
                                         QCOMPARE(g_wFlOptionWord0, 0x3FFE);
                                         QCOMPARE(g_wFlOptionWord1, 0x3FFF);  // the change stores 11
-                                        PickChoice(dialog.control<QComboBox>(1085), 2);
-                                        PickChoice(dialog.control<QComboBox>(1087), 0);
+                                        ChooseEntry(dialog.control<QComboBox>(1085), 2);
+                                        ChooseEntry(dialog.control<QComboBox>(1087), 0);
                                         QCOMPARE(Text(dialog, 1180), QStringLiteral("3FF6 3FF3 "));
                                         SaveScreenshot(dialog, QStringLiteral("Cfl1123_configDlg.png"));
-                                        Click(dialog.control(1));
+                                        ClickControl(dialog.control(1));
                                     });
         QCOMPARE(OptionWord(*chip, 0), 0x3FF6);
         QCOMPARE(OptionWord(*chip, 1), 0x3FF3);
@@ -387,9 +359,9 @@ private slots:
         platform::MemoryControls window;
         RunModal<Cfl1123_configDlg>([&] { chip->EditOptions(window); },
                                     [&](Cfl1123_configDlg& dialog) {
-                                        Click(dialog.control(1079));
+                                        ClickControl(dialog.control(1079));
                                         QCOMPARE(g_wFlOptionWord0, 0x2FFF);
-                                        Click(dialog.control(2));
+                                        ClickControl(dialog.control(2));
                                     });
         QCOMPARE(OptionWord(*chip, 0), 0x3FFF);
         QCOMPARE(window.text(1275), QString());
@@ -430,10 +402,10 @@ private slots:
                               [&](CCfgListDlg& dialog) {
                                   ClickRow(dialog, row);
                                   QCOMPARE(dialog.ChoiceBox()->itemText(choice), label);
-                                  PickChoice(dialog.ChoiceBox(), choice);
+                                  ChooseEntry(dialog.ChoiceBox(), choice);
                                   if (!screenshot.isEmpty())
                                       SaveScreenshot(dialog, screenshot);
-                                  Click(dialog.control(1));
+                                  ClickControl(dialog.control(1));
                               });
         for (int k = 0; k < 8; ++k)
             QCOMPARE(OptionWord(chip, k), k == word ? value : before[std::size_t(k)]);
