@@ -289,6 +289,10 @@ private slots:
                                                           Code(0, "MOVIA A")};
         QTest::addRow("pair symbol cycle") << QStringList{Text("#DEFINE A B"), Text("#DEFINE B A"),
                                                           Code(0, "BSR A")};
+        QStringList doubling{Text("#DEFINE A0 1")};
+        for (int i = 1; i <= 20; ++i)
+            doubling << Text(QStringLiteral("#DEFINE A%1 A%2+A%2").arg(i).arg(i - 1));
+        QTest::addRow("expression of 2^20 terms") << doubling + QStringList{Code(0, "MOVIA A20")};
         QTest::addRow("address past the program") << QStringList{Code(kProgramWords, "NOP")};
         QTest::addRow("address inside a block comment")
             << QStringList{Code(0, "NOP /* open"), Code(1, "NOP"), Text("*/")};

@@ -173,8 +173,10 @@ private:
 class Assembler {
 public:
     Assembler(QStringList work, std::span<std::uint8_t> program)
-        : m_work(std::move(work)), m_program(program)
+        : m_work(std::move(work)), m_program(program), m_nextCodeLine(std::size_t(m_work.size()) + 1, m_work.size())
     {
+        for (qsizetype i = m_work.size() - 1; i >= 0; --i)
+            m_nextCodeLine[std::size_t(i)] = IsCodeLine(m_work[i]) ? i : m_nextCodeLine[std::size_t(i) + 1];
         for (const InstructionDef& row : g_InstructionTableU83) {
             m_tokens.Append({.name = QString::fromLatin1(row.Name()), .value = {}, .type = mytoken::Instruction,
                              .number = row.opcode});
@@ -218,8 +220,7 @@ private:
     void DefineLabel(const QString& name, std::uint32_t address)
     {
         if (mytoken* known = m_tokens.Find(name)) {
-            known->type = mytoken::Number;
-            known->number = address;
+            Redefine(*known, mytoken::Number, address);
         } else {
             m_tokens.Append({.name = name, .value = {}, .type = mytoken::Number, .number = address});
         }
@@ -228,23 +229,41 @@ private:
     // A label on a line of its own: the address of the next code line, less
     // the body lines of the macros called before it. With no code line
     // after it, the address after the last code line.
-    std::uint32_t AddressAfterLabel(qsizetype labelLine) const
+    std::uint32_t AddressAfterLabel(qsizetype labelLine)
     {
-        std::uint32_t macroLines = 0;
-        std::uint64_t address = m_nextAddress;
-        for (qsizetype i = labelLine + 1; i < m_work.size(); ++i) {
-            const QString& line = m_work[i];
-            if (IsCodeLine(line)) {
-                address = LineAddress(SplitWords(line, u" ").front().text);
-                break;
-            }
-            for (const Word& word : SplitWords(line, u" ")) {
-                const mytoken* symbol = m_tokens.Find(word.text.toString());
-                if (!IsNumber(word.text) && symbol && symbol->type == mytoken::Macro)
-                    macroLines += symbol->number;
+        const qsizetype first = labelLine + 1;
+        const qsizetype codeLine = m_nextCodeLine[std::size_t(first)];
+        const std::uint64_t address =
+            codeLine < m_work.size() ? LineAddress(SplitWords(m_work[codeLine], u" ").front().text) : m_nextAddress;
+        return std::uint32_t(address) - MacroLinesBefore(first, codeLine);
+    }
+
+    // Body lines of the macros named on the lines from `first` up to `end`,
+    // which is the next code line. The sums for one stretch of lines are
+    // kept until the macros change, so many labels in a row cost one pass.
+    std::uint32_t MacroLinesBefore(qsizetype first, qsizetype end)
+    {
+        if (m_macroSums.end != end || m_macroSums.version != m_macroVersion || m_macroSums.first > first) {
+            m_macroSums = {first, end, m_macroVersion, std::vector<std::uint32_t>(std::size_t(end - first + 1), 0)};
+            for (qsizetype i = end - 1; i >= first; --i) {
+                std::uint32_t lines = 0;
+                for (const Word& word : SplitWords(m_work[i], u" ")) {
+                    const mytoken* symbol = m_tokens.Find(word.text.toString());
+                    if (!IsNumber(word.text) && symbol && symbol->type == mytoken::Macro)
+                        lines += symbol->number;
+                }
+                m_macroSums.sums[std::size_t(i - first)] = m_macroSums.sums[std::size_t(i - first + 1)] + lines;
             }
         }
-        return std::uint32_t(address) - macroLines;
+        return m_macroSums.sums[std::size_t(first - m_macroSums.first)];
+    }
+
+    // Changes a known symbol; a macro may come or go.
+    void Redefine(mytoken& symbol, int type, std::uint32_t number)
+    {
+        symbol.type = type;
+        symbol.number = number;
+        ++m_macroVersion;
     }
 
     // The words of a non-code line without label; false for a broken macro.
@@ -263,7 +282,7 @@ private:
                 mytoken* macro = m_tokens.Find(previous);
                 if (!macro)
                     return false;
-                macro->type = mytoken::Macro;
+                Redefine(*macro, mytoken::Macro, macro->number);
                 m_macro = macro->name;
                 m_inMacroBody = true;
                 m_macroLines = 0;
@@ -271,7 +290,7 @@ private:
                 if (!m_inMacroBody)
                     return false;
                 m_inMacroBody = false;
-                m_tokens.Find(m_macro)->number = m_macroLines;
+                Redefine(*m_tokens.Find(m_macro), mytoken::Macro, m_macroLines);
             } else if (m_inMacroBody) {
                 ++m_macroLines;
                 return true;
@@ -279,8 +298,7 @@ private:
                 std::uint32_t value = 0;
                 mytoken* symbol = m_tokens.Find(previous);
                 if (k + 1 < words.size() && ParseNumberLiteral(words[k + 1].text, value) && symbol) {
-                    symbol->type = mytoken::Number;
-                    symbol->number = value;
+                    Redefine(*symbol, mytoken::Number, value);
                     ++k;
                 }
             } else if (!m_tokens.FindToken(word.toString())) {
@@ -374,7 +392,15 @@ private:
 
     const QStringList m_work;
     const std::span<std::uint8_t> m_program;
+    std::vector<qsizetype> m_nextCodeLine;  // for each work line, the first code line from it on
     TokenTable m_tokens;
+    int m_macroVersion = 0;  // grows whenever a known symbol changes
+    struct {
+        qsizetype first = -1;
+        qsizetype end = -1;
+        int version = -1;
+        std::vector<std::uint32_t> sums;  // from each line of the stretch to its end
+    } m_macroSums;
     std::uint64_t m_address = 0;      // of the last code line
     std::uint64_t m_nextAddress = 0;  // after the last code line
     bool m_inMacroBody = false;

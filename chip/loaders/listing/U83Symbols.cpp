@@ -79,8 +79,13 @@ int TokenTable::Append(mytoken token)
     return index;
 }
 
-std::optional<std::uint32_t> TokenTable::EvaluateExpression(QStringView text, std::uint32_t currentAddress,
-                                                            int depth) const
+std::optional<std::uint32_t> TokenTable::EvaluateExpression(QStringView text, std::uint32_t currentAddress) const
+{
+    Evaluation evaluation{currentAddress};
+    return Evaluate(text, evaluation, 0);
+}
+
+std::optional<std::uint32_t> TokenTable::Evaluate(QStringView text, Evaluation& evaluation, int depth) const
 {
     if (depth > kMaxDepth)
         return std::nullopt;
@@ -95,7 +100,9 @@ std::optional<std::uint32_t> TokenTable::EvaluateExpression(QStringView text, st
         qsizetype end = pos;
         while (end < text.size() && !isSign(text[end]))
             ++end;
-        const std::optional<std::uint32_t> term = TermValue(text.sliced(pos, end - pos), currentAddress, depth);
+        if (++evaluation.terms > kMaxTerms)
+            return std::nullopt;
+        const std::optional<std::uint32_t> term = TermValue(text.sliced(pos, end - pos), evaluation, depth);
         if (!term)
             return std::nullopt;
         const std::uint32_t value = negate ? 0u - *term : *term;
@@ -107,19 +114,19 @@ std::optional<std::uint32_t> TokenTable::EvaluateExpression(QStringView text, st
     }
 }
 
-std::optional<std::uint32_t> TokenTable::TermValue(QStringView term, std::uint32_t currentAddress, int depth) const
+std::optional<std::uint32_t> TokenTable::TermValue(QStringView term, Evaluation& evaluation, int depth) const
 {
     std::uint32_t number = 0;
     if (ParseNumberLiteral(term, number))
         return number;
     if (term == u"$")
-        return currentAddress;
+        return evaluation.currentAddress;
     const mytoken* symbol = Find(term.toString());
     if (!symbol)
         return 0;
     if (symbol->type == mytoken::Number)
         return symbol->number;
     if (symbol->type == mytoken::Text)
-        return EvaluateExpression(symbol->value, currentAddress, depth + 1);
+        return Evaluate(symbol->value, evaluation, depth + 1);
     return 0;
 }

@@ -26,8 +26,10 @@ bool ParseNumberLiteral(QStringView text, std::uint32_t& value);
 // first symbol of a name.
 class TokenTable {
 public:
-    // Text symbols nest at most this deep in an expression or an operand pair.
+    // Text symbols nest at most this deep in an expression or an operand pair,
+    // and one expression takes at most this many terms, its symbols' included.
     static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxTerms = 4096;
 
     bool FindToken(const QString& name, int* index = nullptr) const;
     const mytoken* Find(const QString& name) const;
@@ -39,12 +41,17 @@ public:
     // left to right, each with an optional sign, in unsigned 32-bit
     // arithmetic. A term is a number, "$" (the current address), a numeric
     // symbol, or a text symbol whose text is evaluated in turn; anything else
-    // counts as 0. Empty when text symbols nest deeper than kMaxDepth.
-    std::optional<std::uint32_t> EvaluateExpression(QStringView text, std::uint32_t currentAddress,
-                                                    int depth = 0) const;
+    // counts as 0. Empty when text symbols nest deeper than kMaxDepth or the
+    // expression grows past kMaxTerms.
+    std::optional<std::uint32_t> EvaluateExpression(QStringView text, std::uint32_t currentAddress) const;
 
 private:
-    std::optional<std::uint32_t> TermValue(QStringView term, std::uint32_t currentAddress, int depth) const;
+    struct Evaluation {
+        std::uint32_t currentAddress;
+        int terms = 0;
+    };
+    std::optional<std::uint32_t> Evaluate(QStringView text, Evaluation& evaluation, int depth) const;
+    std::optional<std::uint32_t> TermValue(QStringView term, Evaluation& evaluation, int depth) const;
 
     std::vector<mytoken> m_tokens;
     QHash<QString, int> m_firstByName;
