@@ -4,6 +4,7 @@
 std::vector<ChipClassRow> C51ChipClassRows();
 std::vector<ChipClassRow> C51IspChipClassRows();
 std::vector<ChipClassRow> FlChipClassRows();
+std::vector<ChipClassRow> HtChipClassRows();
 std::vector<ChipClassRow> SnChipClassRows();
 
 const std::vector<ChipClassRow>& ChipClassTable()
@@ -14,6 +15,7 @@ const std::vector<ChipClassRow>& ChipClassTable()
                  &C51ChipClassRows,
                  &C51IspChipClassRows,
                  &FlChipClassRows,
+                 &HtChipClassRows,
                  &SnChipClassRows,
              }) {
             std::vector<ChipClassRow> family = familyRows();
