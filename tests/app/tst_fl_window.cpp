@@ -99,7 +99,7 @@ private slots:
         MainWindowFixture fixture;
         CbenchhostDlg& window = *fixture.window;
         SelectModel(window, QStringLiteral("VQ1228"));
-        fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("main.LST"), kVq1228Listing));
+        fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("主程序.LST"), kVq1228Listing));
         fixture.desktop.queueAnswer(platform::MessageAnswer::Cancel);
         window.OnCommand(ID_OPEN_FILE);
 
