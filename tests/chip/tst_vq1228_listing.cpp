@@ -1,3 +1,4 @@
+#include "chip/loaders/listing/ListingText.h"
 #include "chip/loaders/listing/Vq1228InstructionTable.h"
 #include "chip/loaders/listing/Vq1228ListingReader.h"
 
@@ -49,6 +50,27 @@ class TestVq1228Listing : public QObject {
     Q_OBJECT
 
 private slots:
+    void listingLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addRow("LF, CRLF and CR") << QByteArray("a\nb\r\nc\rd") << QStringList{"a", "b", "c", "d"};
+        QTest::addRow("end at the end") << QByteArray("a\r\n") << QStringList{"a"};
+        QTest::addRow("empty lines kept") << QByteArray("\n\r\n\r") << QStringList{"", "", ""};
+        QTest::addRow("8-bit") << QByteArray("\xB5\xC4") << QStringList{QString(QChar(0xB5)) + QChar(0xC4)};
+        QTest::addRow("UTF-8") << QByteArray("\xEF\xBB\xBF\xE6\xA0\x87\n") << QStringList{"标"};
+        QTest::addRow("UTF-16LE") << QByteArray("\xFF\xFEL\0\r\0\n\0\x07\x68", 10) << QStringList{"L", "标"};
+        QTest::addRow("UTF-16BE") << QByteArray("\xFE\xFF\0L\0\n", 6) << QStringList{"L"};
+        QTest::addRow("UTF-16 odd byte") << QByteArray("\xFF\xFEL\0X", 5) << QStringList{"L\uFFFD"};
+    }
+
+    void listingLines()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(ListingLines(bytes), lines);
+    }
+
     void codeLines_data()
     {
         QTest::addColumn<QString>("value");
