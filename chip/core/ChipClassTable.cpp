@@ -36,7 +36,7 @@ bool SizesFit(const ChipClassRow& row)
             : std::int64_t(row.configAddress) + row.configBytes;
         programNeeded = std::max(programNeeded, configEnd);
     }
-    return SizeFits(romWords, programBytes, programNeeded)
+    return width >= row.widths.low && width <= row.widths.high && SizeFits(romWords, programBytes, programNeeded)
         && SizeFits(optionWords, BaseChip::ImageBytes(optionWords, width), row.needs.option)
         && SizeFits(dataBytes, dataBytes, row.needs.data);
 }
