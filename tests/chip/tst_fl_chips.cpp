@@ -124,29 +124,38 @@ private slots:
         g_pChip.reset();
     }
 
-    // The option bytes each class reads must lie inside the catalogue row's option area.
+    // The option bytes each class reads must lie inside the catalogue row's
+    // option area, and its words must take two bytes.
     void smallOptionAreasAreRefused_data()
     {
         QTest::addColumn<int>("subtype");
         QTest::addColumn<int>("optionWords");
+        QTest::addColumn<int>("width");
         QTest::addColumn<bool>("built");
-        QTest::addRow("E53 4 words") << 1 << 4 << false;
-        QTest::addRow("E53 5 words") << 1 << 5 << true;
-        QTest::addRow("VQ17A04 5 words") << 6 << 5 << false;
-        QTest::addRow("VQ17A04 6 words") << 6 << 6 << true;
-        QTest::addRow("U83 1 word") << 2 << 1 << false;
-        QTest::addRow("U83 2 words") << 2 << 2 << true;
-        QTest::addRow("VQ1228 4 words") << 7 << 4 << false;
-        QTest::addRow("VQ1228 5 words") << 7 << 5 << true;
+        QTest::addRow("E53 4 words") << 1 << 4 << 14 << false;
+        QTest::addRow("E53 5 words") << 1 << 5 << 14 << true;
+        QTest::addRow("VQ17A04 5 words") << 6 << 5 << 14 << false;
+        QTest::addRow("VQ17A04 6 words") << 6 << 6 << 14 << true;
+        QTest::addRow("U83 1 word") << 2 << 1 << 14 << false;
+        QTest::addRow("U83 2 words") << 2 << 2 << 14 << true;
+        QTest::addRow("VQ1228 4 words") << 7 << 4 << 14 << false;
+        QTest::addRow("VQ1228 5 words") << 7 << 5 << 14 << true;
+        for (int subtype : {1, 2, 6, 7}) {
+            QTest::addRow("subtype %d, 8-bit words", subtype) << subtype << 16 << 8 << false;
+            QTest::addRow("subtype %d, 17-bit words", subtype) << subtype << 8 << 17 << false;
+            QTest::addRow("subtype %d, 9-bit words", subtype) << subtype << 8 << 9 << true;
+            QTest::addRow("subtype %d, 16-bit words", subtype) << subtype << 8 << 16 << true;
+        }
     }
 
     void smallOptionAreasAreRefused()
     {
         QFETCH(int, subtype);
         QFETCH(int, optionWords);
+        QFETCH(int, width);
         QFETCH(bool, built);
         platform::ScriptedDesktop desktop;
-        QCOMPARE(BuildFlChip(subtype, 16, optionWords) != nullptr, built);
+        QCOMPARE(BuildFlChip(subtype, 16, optionWords, width) != nullptr, built);
         QCOMPARE(desktop.messageTexts(),
                  built ? QStringList() : QStringList{"型号FLTEST的存储区大小与其芯片类不符，无法创建芯片对象！"});
     }
