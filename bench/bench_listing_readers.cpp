@@ -33,7 +33,7 @@ QByteArray Vq1228Listing(int lines)
 
 }  // namespace
 
-class BenchListings : public QObject {
+class BenchListingReaders : public QObject {
     Q_OBJECT
 
 private slots:
@@ -83,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(BenchListings)
-#include "bench_listings.moc"
+QTEST_GUILESS_MAIN(BenchListingReaders)
+#include "bench_listing_readers.moc"
