@@ -5,6 +5,11 @@ std::vector<ChipClassRow> C51ChipClassRows();
 std::vector<ChipClassRow> C51IspChipClassRows();
 std::vector<ChipClassRow> FlChipClassRows();
 std::vector<ChipClassRow> HtChipClassRows();
+std::vector<ChipClassRow> CmsChipClassRows();
+std::vector<ChipClassRow> IrChipClassRows();
+std::vector<ChipClassRow> RlChipClassRows();
+std::vector<ChipClassRow> SamChipClassRows();
+std::vector<ChipClassRow> TenxChipClassRows();
 std::vector<ChipClassRow> SnChipClassRows();
 
 const std::vector<ChipClassRow>& ChipClassTable()
@@ -16,6 +21,11 @@ const std::vector<ChipClassRow>& ChipClassTable()
                  &C51IspChipClassRows,
                  &FlChipClassRows,
                  &HtChipClassRows,
+                 &CmsChipClassRows,
+                 &IrChipClassRows,
+                 &RlChipClassRows,
+                 &SamChipClassRows,
+                 &TenxChipClassRows,
                  &SnChipClassRows,
              }) {
             std::vector<ChipClassRow> family = familyRows();
