@@ -1,8 +1,5 @@
 #pragma once
 
-#include "chip/core/ChipClassTable.h"
-#include "chip/core/WorkbenchState.h"
-
 #include "tests/support/CatalogueRow.h"
 
 #include <memory>
@@ -10,14 +7,8 @@
 // An FL chip of `subtype` built as the factory builds it, its images reset.
 inline std::unique_ptr<BaseChip> BuildFlChip(int subtype, int romWords = 16, int optionWords = 8, int width = 14)
 {
-    SelectCatalogueRow({.model = QStringLiteral("FLTEST"), .family = 11, .subtype = subtype, .width = width,
-                        .rom = romWords, .option = optionWords});
-    g_bMcuSelected = true;
-    const ChipClassRow* row = FindChipClassRow(11, subtype);
-    std::unique_ptr<BaseChip> chip = row ? BuildChip(*row) : nullptr;
-    if (chip)
-        chip->ResetImage();
-    return chip;
+    return BuildChipForRow({.model = QStringLiteral("FLTEST"), .family = 11, .subtype = subtype, .width = width,
+                            .rom = romWords, .option = optionWords});
 }
 
 // Option word k of the chip, little-endian.

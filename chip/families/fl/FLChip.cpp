@@ -48,9 +48,7 @@ LoadResult FLChip::LoadProgramBytesAt(platform::Controls& window, const QByteArr
 LoadResult FLChip::ShowLoadedImages(platform::Controls& window)
 {
     ClearChecksumFields(window);
-    ShowProgram(window, false);
-    ShowOption(window);
-    RefreshChecksums(window, false);
+    ShowImages(window);
     return LoadOk;
 }
 
