@@ -6,6 +6,7 @@ std::vector<ChipClassRow> C51ChipClassRows();
 std::vector<ChipClassRow> C51IspChipClassRows();
 std::vector<ChipClassRow> C51TableChipClassRows();
 std::vector<ChipClassRow> Eeprom24ChipClassRows();
+std::vector<ChipClassRow> FlChipClassRows();
 std::vector<ChipClassRow> HtChipClassRows();
 std::vector<ChipClassRow> CmsChipClassRows();
 std::vector<ChipClassRow> IrChipClassRows();
@@ -24,6 +25,7 @@ const std::vector<ChipClassRow>& ChipClassTable()
                  &C51IspChipClassRows,
                  &C51TableChipClassRows,
                  &Eeprom24ChipClassRows,
+                 &FlChipClassRows,
                  &HtChipClassRows,
                  &CmsChipClassRows,
                  &IrChipClassRows,
