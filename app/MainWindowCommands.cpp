@@ -1,5 +1,6 @@
 // Command handlers of the main window.
 #include "CbenchhostDlg.h"
+#include "CversionDlg.h"
 #include "HexPages.h"
 #include "HexPageText.h"
 
@@ -103,14 +104,15 @@ void CbenchhostDlg::OnShowAreaChecksums()
         setVisible(id, false);
 }
 
+void CbenchhostDlg::OnVersionInfo()
+{
+    CversionDlg dialog(this);
+    dialog.DoModal();
+}
+
 void CbenchhostDlg::OnOpenManual()
 {
     if (!platform::desktop().openDocument(QDir::current().filePath(kManualPath)))
         platform::messageBox(QStringLiteral("无法找到使用手册！"), QStringLiteral("错误！"));
 }
 
-// Filled by the features that own them.
-void CbenchhostDlg::OnOpenProject() {}
-void CbenchhostDlg::OnSaveProject() {}
-void CbenchhostDlg::OnSwitchProjectModel() {}
-void CbenchhostDlg::OnVersionInfo() {}

@@ -1,8 +1,12 @@
 #include "ChipClassTable.h"
 
 // Each family's rows, defined in its folder under chip/families.
+std::vector<ChipClassRow> AbovChipClassRows();
 std::vector<ChipClassRow> C51ChipClassRows();
 std::vector<ChipClassRow> C51IspChipClassRows();
+std::vector<ChipClassRow> C51TableChipClassRows();
+std::vector<ChipClassRow> Eeprom24ChipClassRows();
+std::vector<ChipClassRow> FlChipClassRows();
 std::vector<ChipClassRow> HtChipClassRows();
 std::vector<ChipClassRow> CmsChipClassRows();
 std::vector<ChipClassRow> IrChipClassRows();
@@ -16,8 +20,12 @@ const std::vector<ChipClassRow>& ChipClassTable()
     static const std::vector<ChipClassRow> table = [] {
         std::vector<ChipClassRow> rows;
         for (auto* familyRows : {
+                 &AbovChipClassRows,
                  &C51ChipClassRows,
                  &C51IspChipClassRows,
+                 &C51TableChipClassRows,
+                 &Eeprom24ChipClassRows,
+                 &FlChipClassRows,
                  &HtChipClassRows,
                  &CmsChipClassRows,
                  &IrChipClassRows,

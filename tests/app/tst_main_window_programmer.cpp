@@ -2,6 +2,7 @@
 
 #include "resources/ControlIds.h"
 #include "chip/core/ChipSettings.h"
+#include "chip/families/eeprom24/CSelect24CxxDlg.h"
 #include "tests/support/DialogDriving.h"
 
 #include <QAction>
@@ -51,6 +52,7 @@ private slots:
     void followsRemovalAndReturn();
     void selectsModelStoredInProgrammer();
     void storedModelWithoutChipClassTellsSo();
+    void stored24CxxModelAsksForItsSize();
     void keepsSelectedModel();
     void statusAndModelCheckCommands();
 };
@@ -125,16 +127,38 @@ void TestMainWindowProgrammer::storedModelWithoutChipClassTellsSo()
     fixture.bus->detach(programmer);
     fixture.deliverNotifications();
     sim::SimState state = programmer->state();
-    state.imageModel = "24CXX";
+    state.imageModel = "EL1306";
     programmer->setState(state);
     window.addLine(IDC_SIZE_LIST, QStringLiteral("MCU 程序区大小：8192"));
 
     fixture.bus->attach(programmer);  // its status query adopts the stored model
     fixture.deliverNotifications();
-    QCOMPARE(window.text(IDC_MCU_LIST), QStringLiteral("24CXX"));
+    QCOMPARE(window.text(IDC_MCU_LIST), QStringLiteral("EL1306"));
     QVERIFY(!g_pChip);
     QVERIFY(StatusLines(window).contains(QStringLiteral("所选MCU类型暂不支持！")));
     QCOMPARE(window.lineCount(IDC_SIZE_LIST), 0);
+}
+
+void TestMainWindowProgrammer::stored24CxxModelAsksForItsSize()
+{
+    const auto programmer = Programmer();
+    MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), programmer);
+    CbenchhostDlg& window = *fixture.window;
+    fixture.bus->detach(programmer);
+    fixture.deliverNotifications();
+    sim::SimState state = programmer->state();
+    state.imageModel = "24CXX";
+    programmer->setState(state);
+
+    WhenModal([](platform::TemplateDialog& dialog) {
+        ChooseEntry(static_cast<CSelect24CxxDlg&>(dialog).SizeList(), 4);
+        ClickControl(dialog.control(1));
+    });
+    fixture.bus->attach(programmer);  // its status query adopts the stored model
+    QTRY_VERIFY(g_pChip);
+    QCOMPARE(g_pChip->m_strModel, QStringLiteral("24C16"));
+    QCOMPARE(g_pChip->ProgramByteCount(), 2048);
+    QCOMPARE(window.text(IDC_MCU_LIST), QStringLiteral("24CXX"));
 }
 
 void TestMainWindowProgrammer::keepsSelectedModel()

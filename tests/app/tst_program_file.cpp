@@ -167,7 +167,7 @@ void TestProgramFile::selectionShowsSizesAndModes()
 void TestProgramFile::selectionOfModelWithoutClassTellsSo()
 {
     MainWindowFixture fixture;
-    SelectModel(*fixture.window, QStringLiteral("24CXX"));
+    SelectModel(*fixture.window, QStringLiteral("EL1306"));
     QVERIFY(!g_pChip);
     QCOMPARE(fixture.window->text(IDC_STATUS_LIST), QStringLiteral("所选MCU类型暂不支持！"));
     QCOMPARE(fixture.window->lineCount(IDC_SIZE_LIST), 0);

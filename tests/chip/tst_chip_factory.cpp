@@ -85,11 +85,8 @@ private slots:
         for (int subtype : {0, 1, 4, 5, 23, 50, 98, 100, -1})
             QTest::addRow("51/%d", subtype) << 51 << subtype << "Chip_VQ1302" << 0x3E << 0x36;
 
-        // Family 51 subtypes of the option-byte classes: no chip until their rows exist.
-        for (int subtype : {8, 9, 10, 11, 12, 13, 14, 15, 19, 21, 99})
-            QTest::addRow("51/%d, not built yet", subtype) << 51 << subtype << "" << 0 << 0;
         // Families not built yet.
-        for (int family : {11, 14, 16, 100})
+        for (int family : {16})
             QTest::addRow("%d/1, not built yet", family) << family << 1 << "" << 0 << 0;
         // Family codes outside the table.
         for (int family : {0, 21, 33, 50, 52, 101, -1})

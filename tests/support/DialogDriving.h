@@ -12,12 +12,14 @@
 
 #include <functional>
 
-// A user's click: on the indicator of a check box or radio, in the middle of a push button.
+// A user's click: on the indicator of a check box or radio (on the right of
+// one that shows its text on the left), in the middle of a push button.
 inline void ClickControl(QWidget* control)
 {
     QVERIFY2(control, "no such control");
     const bool indicator = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
-    const QPoint at = indicator ? QPoint(6, control->height() / 2) : control->rect().center();
+    const int indicatorX = control->layoutDirection() == Qt::RightToLeft ? control->width() - 6 : 6;
+    const QPoint at = indicator ? QPoint(indicatorX, control->height() / 2) : control->rect().center();
     QTest::mouseClick(control, Qt::LeftButton, {}, at);
 }
 

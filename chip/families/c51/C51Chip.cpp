@@ -21,6 +21,8 @@ LoadResult C51Chip::LoadProgramFile(platform::Controls& window, const ProgramFil
         hex ? LoadHexImage(ProgramImage(), window, file.bytes) : LoadBinaryImage(ProgramImage(), file.bytes);
     if (result != LoadOk)
         return result;
+    if (!AcceptLoadedProgram())
+        return LoadNothing;
 
     ShowImages(window);
     return LoadOk;
@@ -29,6 +31,11 @@ LoadResult C51Chip::LoadProgramFile(platform::Controls& window, const ProgramFil
 LoadResult C51Chip::LoadDataFile(platform::Controls& window)
 {
     return LoadEepromDataFile(*this, window);
+}
+
+bool C51Chip::AcceptLoadedProgram()
+{
+    return true;
 }
 
 void C51Chip::EditOptions(platform::Controls&) {}

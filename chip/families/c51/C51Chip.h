@@ -14,4 +14,7 @@ public:
 protected:
     LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
     LoadResult LoadDataFile(platform::Controls& window) override;
+    // Called on a program just read, before it is shown; false refuses it
+    // (after the chip's own message) with LoadNothing.
+    virtual bool AcceptLoadedProgram();
 };

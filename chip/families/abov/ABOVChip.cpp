@@ -1,0 +1,115 @@
+#include "ABOVChip.h"
+
+#include "Cabov_configDlg.h"
+#include "chip/loaders/ProgramImageLoads.h"
+#include "chip/loaders/RecordFile.h"
+#include "chip/loaders/RecordReaders.h"
+#include "platform/Controls.h"
+
+#include <QApplication>
+
+#include <algorithm>
+
+std::array<std::uint8_t, 2> g_AbovOptionCopy{};
+
+namespace {
+
+constexpr std::uint8_t kResetReleaseBit = 0x01;
+constexpr std::uint8_t kOscillationBits = 0x07;
+constexpr std::uint8_t kPowerOnResetBits = 0x18;
+constexpr int kPowerOnResetShift = 3;
+constexpr std::uint8_t kLockBit = 0x20;
+constexpr std::uint8_t kSubActiveBit = 0x40;
+constexpr std::uint8_t kDisableOnpBit = 0x80;
+
+std::uint8_t WithField(std::uint8_t byte, std::uint8_t mask, int shift, int line)
+{
+    if (line < 0)
+        return byte;
+    return std::uint8_t((byte & ~mask) | ((unsigned(line) << shift) & mask));
+}
+
+std::uint8_t WithBit(std::uint8_t byte, std::uint8_t bit, bool set)
+{
+    return set ? std::uint8_t(byte | bit) : std::uint8_t(byte & ~bit);
+}
+
+}  // namespace
+
+ABOVChip::ABOVChip()
+    : BaseChip(kStartAddress)
+{
+}
+
+void ABOVChip::ResetImage()
+{
+    std::ranges::fill(ProgramImage(), 0x00);
+    std::ranges::fill(GetOptionBuffer(), 0x00);
+}
+
+LoadResult ABOVChip::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
+{
+    const std::span<std::uint8_t> program = ProgramImage();
+    std::ranges::fill(program, 0xFF);
+    std::ranges::fill(OptionImage(), 0x00);
+    const int code = ReadRecordLines(file.bytes, [program](std::string_view line, int lineNumber) {
+        return ReadSRecord(program.data(), program.size(), line, lineNumber);
+    });
+    if (code != RecordEnd) {
+        ReportHexLoadFailure(window, kHexPastFlashReason);
+        return LoadWrongLength;
+    }
+    ShowProgram(window, false);
+    ShowOption(window);
+    RefreshChecksums(window, false);
+    return LoadOk;
+}
+
+// Lines of 16 bytes labelled with their addresses from 0xE000.
+void ABOVChip::ShowProgram(platform::Controls& window, bool)
+{
+    const std::function<QString(int)> rowText = ProgramListingRowText();
+    window.setListRows(IDC_PROGRAM_LIST, ProgramListingRows(), [rowText, start = m_nStartAddress](int row) {
+        const QString line = rowText(row);
+        return QString::asprintf("%04XH: ", unsigned(start + 16u * unsigned(row))) + line.mid(line.indexOf(u' ') + 1);
+    });
+}
+
+void ABOVChip::EditOptions(platform::Controls& window)
+{
+    Cabov_configDlg dialog(*this, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::span<std::uint8_t> option = GetOptionBuffer();
+    std::copy_n(g_AbovOptionCopy.begin(), std::min(option.size(), g_AbovOptionCopy.size()), option.begin());
+    ShowOption(window);
+    RefreshChecksums(window, false);
+}
+
+void ABOVChip::SyncOptionDialog(Cabov_configDlg& dialog, bool toDialog)
+{
+    std::uint8_t& c0 = g_AbovOptionCopy[0];
+    std::uint8_t& c1 = g_AbovOptionCopy[1];
+    if (toDialog) {
+        const std::span<const std::uint8_t> option = GetOptionBuffer();
+        c0 = option[0];
+        c1 = option[1];
+        dialog.SelectLine(Cabov_configDlg::kResetReleaseId, c0 & kResetReleaseBit);
+        dialog.SelectLine(Cabov_configDlg::kOscillationId, c1 & kOscillationBits);
+        dialog.SelectLine(Cabov_configDlg::kPowerOnResetId, (c1 & kPowerOnResetBits) >> kPowerOnResetShift);
+        dialog.m_bLock = (c1 & kLockBit) != 0;
+        dialog.m_bSubActive = (c1 & kSubActiveBit) != 0;
+        dialog.m_bDisableOnp = (c1 & kDisableOnpBit) != 0;
+        dialog.MembersToControls();
+    } else {
+        dialog.ControlsToMembers();
+        c0 = WithField(c0, kResetReleaseBit, 0, dialog.SelectedLine(Cabov_configDlg::kResetReleaseId));
+        c1 = WithField(c1, kOscillationBits, 0, dialog.SelectedLine(Cabov_configDlg::kOscillationId));
+        c1 = WithField(c1, kPowerOnResetBits, kPowerOnResetShift,
+                       dialog.SelectedLine(Cabov_configDlg::kPowerOnResetId));
+        c1 = WithBit(c1, kLockBit, dialog.m_bLock != 0);
+        c1 = WithBit(c1, kSubActiveBit, dialog.m_bSubActive != 0);
+        c1 = WithBit(c1, kDisableOnpBit, dialog.m_bDisableOnp != 0);
+    }
+    dialog.ShowOptionText(QString::asprintf("%02X %02X ", c0, c1));
+}

@@ -1,0 +1,34 @@
+#include "ChipVQ1228.h"
+
+#include "chip/loaders/listing/Vq1228ListingReader.h"
+#include "chip/options/ItemTableOptions.h"
+
+void Chip_VQ1228::ResetImage()
+{
+    FillBlankPattern(0x1FFF, 0x0FFF);
+}
+
+LoadResult Chip_VQ1228::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
+{
+    const QString suffix = file.suffix();
+    if (suffix == QLatin1String("lst"))
+        return LoadListingFile(file.bytes, ProgramImage()) == 0 ? ShowLoadedImages(window) : LoadListingError;
+    if (suffix == QLatin1String("bin"))
+        return LoadProgramBytesAt(window, file.bytes, 0, {0});
+    return LoadOpenError;
+}
+
+void Chip_VQ1228::EditOptions(platform::Controls& window)
+{
+    EditItemTableOptions(*this, window);
+}
+
+void Chip_VQ1228::OnOptionEntryChange(QDialog* dialog, int mode)
+{
+    ApplyItemTableChoice(*this, dialog, mode);
+}
+
+void Chip_VQ1228::ShowProgramChecksum(platform::Controls& window, bool afterRead)
+{
+    ShowProgramChecksumByE53Rule(window, afterRead);
+}

@@ -1,0 +1,90 @@
+#include "FLChip.h"
+
+#include "FlOptionWords.h"
+#include "platform/Controls.h"
+
+#include <QDialog>
+
+#include <algorithm>
+
+FLChip::FLChip()
+    : BaseChip(0)
+{
+}
+
+std::uint8_t FLChip::OptionByte(std::size_t index)
+{
+    return GetOptionBuffer()[index];
+}
+
+FlOptionWords FLChip::OptionWords()
+{
+    return {std::uint16_t(OptionByte(0) | (OptionByte(1) << 8)), std::uint16_t(OptionByte(2) | (OptionByte(3) << 8))};
+}
+
+void FLChip::FillBlankPattern(std::uint16_t word, std::optional<std::uint16_t> word1)
+{
+    std::ranges::fill(m_pProgram, 0x00);
+    std::ranges::fill(m_pOption, 0x00);
+    const std::size_t words = std::size_t(OptionByteCount()) / 2;
+    for (std::size_t k = 0; k < words; ++k) {
+        const std::uint16_t value = (k == 1 && word1) ? *word1 : word;
+        m_pOption[2 * k] = std::uint8_t(value);
+        m_pOption[2 * k + 1] = std::uint8_t(value >> 8);
+    }
+}
+
+LoadResult FLChip::LoadProgramBytesAt(platform::Controls& window, const QByteArray& bytes, int header,
+                                      std::initializer_list<int> trailers)
+{
+    const std::span<std::uint8_t> program = ProgramImage();
+    const qsizetype fitted = header + qsizetype(program.size());
+    if (std::ranges::none_of(trailers, [&](int trailer) { return bytes.size() == fitted + trailer; }))
+        return LoadNothing;
+    std::copy_n(bytes.begin() + header, program.size(), program.begin());
+    return ShowLoadedImages(window);
+}
+
+LoadResult FLChip::ShowLoadedImages(platform::Controls& window)
+{
+    ClearChecksumFields(window);
+    ShowImages(window);
+    return LoadOk;
+}
+
+void FLChip::RunOptionWordDialog(QDialog& dialog, platform::Controls& window)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::span<std::uint8_t> option = GetOptionBuffer();
+    option[0] = std::uint8_t(g_wFlOptionWord0);
+    option[1] = std::uint8_t(g_wFlOptionWord0 >> 8);
+    option[2] = std::uint8_t(g_wFlOptionWord1);
+    option[3] = std::uint8_t(g_wFlOptionWord1 >> 8);
+    ShowOption(window);
+    RefreshChecksums(window, false);
+}
+
+bool FLChip::IsProtectedByE53Rule()
+{
+    const std::uint16_t word1 = OptionWords().word1;
+    return (word1 & 0x0002) == 0 || (word1 & 0x0400) == 0;
+}
+
+std::uint32_t FLChip::StoredChecksum(std::size_t highByte, std::size_t lowByte)
+{
+    return OptionByte(highByte) * 256u + OptionByte(lowByte);
+}
+
+void FLChip::ShowProgramChecksumByE53Rule(platform::Controls& window, bool afterRead)
+{
+    const std::uint32_t value = afterRead && IsProtectedByE53Rule()
+        ? StoredChecksum(kE53ChecksumHigh, kE53ChecksumLow)
+        : GetProgramChecksum();
+    window.setText(IDC_PROGRAM_CHECKSUM, ChecksumText(value));
+}
+
+StepFlags FLChip::StepsLockedByWord1()
+{
+    return StepsWithLock((OptionByte(2) & 0x02) == 0);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "chip/core/BaseChip.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+
+// Option words 0 and 1 of the FL family.
+struct FlOptionWords {
+    std::uint16_t word0 = 0;
+    std::uint16_t word1 = 0;
+
+    bool operator==(const FlOptionWords&) const = default;
+};
+
+// The FL family (family code 11): 13- and 14-bit words, two bytes each, low
+// byte first, and option words in a separate option area. What the series
+// and model classes share: blank patterns, the program-file readers, the
+// option-word dialogs' commit and the stored-checksum rules.
+class FLChip : public BaseChip {
+public:
+    // Where a chip protected by the E53 rule stores its program checksum.
+    static constexpr std::size_t kE53ChecksumHigh = 6;
+    static constexpr std::size_t kE53ChecksumLow = 8;
+    // Option bytes the E53 rules read; option words 0 and 1 are bytes 0 to 3.
+    static constexpr std::int64_t kE53RuleOptionBytes = kE53ChecksumLow + 1;
+    static constexpr std::int64_t kOptionWordBytes = 4;
+
+protected:
+    FLChip();
+
+    // Option byte j of GetOptionBuffer; the class table keeps the bytes a class reads inside it.
+    std::uint8_t OptionByte(std::size_t index);
+    FlOptionWords OptionWords();
+
+    // Program image 0x00; option image 0x00, then every 16-bit option word
+    // `word` and, when given, word 1 `word1`.
+    void FillBlankPattern(std::uint16_t word, std::optional<std::uint16_t> word1 = std::nullopt);
+
+    // The program image from file byte `header` on, for a file of one of the
+    // lengths `header` + program bytes + each of `trailers`; LoadNothing for any other length.
+    LoadResult LoadProgramBytesAt(platform::Controls& window, const QByteArray& bytes, int header,
+                                  std::initializer_list<int> trailers);
+    // Empties the checksum fields and shows the loaded images; LoadOk.
+    LoadResult ShowLoadedImages(platform::Controls& window);
+
+    // Runs an option-word dialog; on OK writes g_wFlOptionWord0 and 1 into
+    // option bytes 0 to 3 and shows the option text and checksums.
+    void RunOptionWordDialog(QDialog& dialog, platform::Controls& window);
+
+    // Protected by the E53 rule: bit 1 or bit 10 of option word 1 is 0.
+    bool IsProtectedByE53Rule();
+    // The checksum a protected chip stored, high byte first.
+    std::uint32_t StoredChecksum(std::size_t highByte, std::size_t lowByte);
+    // The program checksum field: after a read-back of a chip protected by
+    // the E53 rule, the checksum it stored in option bytes 6 and 8.
+    void ShowProgramChecksumByE53Rule(platform::Controls& window, bool afterRead);
+
+    // Lock step set while bit 1 of option word 1 is 0.
+    StepFlags StepsLockedByWord1();
+};

@@ -1,0 +1,55 @@
+#include "U83Series.h"
+
+#include "Cfl1123_configDlg.h"
+#include "FlOptionCodec.h"
+#include "FlOptionWords.h"
+#include "chip/loaders/listing/U83ListingAssembler.h"
+#include "platform/Controls.h"
+
+#include <QApplication>
+
+void U83_Series::ResetImage()
+{
+    FillBlankPattern(0x3FFF);
+}
+
+LoadResult U83_Series::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
+{
+    const QString suffix = file.suffix();
+    if (suffix == QLatin1String("lst"))
+        return AssembleListingFile(file.bytes, ProgramImage()) ? ShowLoadedImages(window) : LoadListingError;
+    if (suffix == QLatin1String("bin"))
+        return LoadProgramBytesAt(window, file.bytes, 7, {0});
+    return LoadOpenError;
+}
+
+void U83_Series::EditOptions(platform::Controls& window)
+{
+    Cfl1123_configDlg dialog(*this, QApplication::activeWindow());
+    RunOptionWordDialog(dialog, window);
+}
+
+void U83_Series::OnOptionEntryChange(QDialog* dialog, int mode)
+{
+    auto* options = qobject_cast<Cfl1123_configDlg*>(dialog);
+    if (!options)
+        return;
+    FlOptionWords words{g_wFlOptionWord0, g_wFlOptionWord1};
+    if (mode == 1) {
+        words = OptionWords();
+        options->SetFields(DecodeU83Options(words));
+        options->UpdateData(false);
+    } else {
+        options->UpdateData(true);
+        words = EncodeU83Options(options->Fields(), words);
+    }
+    g_wFlOptionWord0 = words.word0;
+    g_wFlOptionWord1 = words.word1;
+    options->m_strOptionWords = U83OptionWordsText(words);
+    options->UpdateData(false);
+}
+
+void U83_Series::ShowProgramChecksum(platform::Controls& window, bool)
+{
+    window.setText(IDC_PROGRAM_CHECKSUM, ChecksumText(GetProgramWordSum()));
+}

@@ -1,0 +1,144 @@
+#include "MainWindowFixture.h"
+
+#include "chip/families/fl/Cfl1123_configDlg.h"
+#include "resources/ControlIds.h"
+#include "tests/support/DialogDriving.h"
+
+#include <QComboBox>
+
+namespace {
+
+// Selects a model in the MCU list as the user does.
+void SelectModel(CbenchhostDlg& window, const QString& model)
+{
+    auto* list = window.control<QComboBox>(IDC_MCU_LIST);
+    int row = 0;
+    while (row < g_nMcuTypeCount && g_McuTypeCatalog.text(MCU_Model, row) != model)
+        ++row;
+    QVERIFY2(row < g_nMcuTypeCount, qPrintable(model));
+    list->setCurrentIndex(row);
+    emit list->activated(row);
+}
+
+QString WriteFile(const QString& directory, const QString& name, const QByteArray& content)
+{
+    const QString path = QDir(directory).filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+const QString kOptionQuestion = QStringLiteral("是否对选项进行设定？");
+
+const QByteArray kU83Listing =
+    "U83 ASSEMBLER\r\n"
+    ";  blink.asm\r\n"
+    "0000 315A    3       MOVIA 5AH   ; load\r\n"
+    "0001 1801    4       GOTO $\r\n";
+
+const QByteArray kVq1228Listing =
+    "LOC   LINE  VALUE      SOURCE\r\n"
+    "0000     3  5A         MOVIA 5AH\r\n"
+    "0001     4  0C,3       BSR FLAGS,3\r\n";
+
+}  // namespace
+
+class TestFlWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { g_pChip.reset(); }
+
+    // A U83 listing is assembled; its options are edited in the dialog the load offers.
+    void u83ListingAndOptions()
+    {
+        MainWindowFixture fixture;
+        CbenchhostDlg& window = *fixture.window;
+        SelectModel(window, QStringLiteral("FLU8302"));
+        fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("blink.lst"), kU83Listing));
+        fixture.desktop.queueAnswer(platform::MessageAnswer::Ok);
+        WhenModal([](platform::TemplateDialog& dialog) {
+            QVERIFY(qobject_cast<Cfl1123_configDlg*>(&dialog));
+            QCOMPARE(dialog.control(1076)->property("text").toString(), QStringLiteral("FLU8302 Option"));
+            ClickControl(dialog.control(1078));
+            ClickControl(dialog.control(1));
+        });
+        window.OnCommand(ID_OPEN_FILE);
+
+        QCOMPARE(fixture.desktop.messageTexts(), QStringList{kOptionQuestion});
+        QCOMPARE(g_bFileLoaded.load(), 1);
+        window.selectLine(IDC_PROGRAM_LIST, 0);
+        QCOMPARE(window.text(IDC_PROGRAM_LIST),
+                 QStringLiteral("0000H: 315A 1801 0000 0000 0000 0000 0000 0000 - 0000 0000 0000 0000 0000 0000 0000 0000 "));
+        QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0x495B"));  // 315A + 1801
+        QCOMPARE(window.text(IDC_OPTION_CHECKSUM), QStringLiteral("0x027B"));   // FE 3F FF 3F
+        QCOMPARE(g_pChip->OptionImage()[0], std::uint8_t(0xFE));
+    }
+
+    void listingRefusedChangesNothing()
+    {
+        MainWindowFixture fixture;
+        CbenchhostDlg& window = *fixture.window;
+        SelectModel(window, QStringLiteral("FLU8305"));
+        const int rows = window.lineCount(IDC_PROGRAM_LIST);
+        const std::vector<std::uint8_t> before(g_pChip->ProgramImage().begin(), g_pChip->ProgramImage().end());
+        fixture.desktop.queueFileName(
+            WriteFile(fixture.directory(), QStringLiteral("bad.lst"), QByteArray("0000 315A    MOVIA 5AH\n")));
+        window.OnCommand(ID_OPEN_FILE);
+
+        QCOMPARE(fixture.desktop.messageTexts(), QStringList{"解析LST文件错误！"});
+        QCOMPARE(fixture.desktop.messages().first().caption, QStringLiteral("错误！"));
+        QCOMPARE(g_bFileLoaded.load(), 0);
+        QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), rows);
+        QVERIFY(std::ranges::equal(g_pChip->ProgramImage(), before));
+    }
+
+    void vq1228ListingLoads()
+    {
+        MainWindowFixture fixture;
+        CbenchhostDlg& window = *fixture.window;
+        SelectModel(window, QStringLiteral("VQ1228"));
+        fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("主程序.LST"), kVq1228Listing));
+        fixture.desktop.queueAnswer(platform::MessageAnswer::Cancel);
+        window.OnCommand(ID_OPEN_FILE);
+
+        QCOMPARE(fixture.desktop.messageTexts(), QStringList{kOptionQuestion});
+        window.selectLine(IDC_PROGRAM_LIST, 0);
+        QVERIFY(window.text(IDC_PROGRAM_LIST).startsWith(QStringLiteral("0000H: 195A 14CC 0000 ")));
+        QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0x0153"));  // 5A + 19 + CC + 14
+    }
+
+    void e53FileLengths_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("loaded");
+        QTest::addRow("2059") << 2059 << true;
+        QTest::addRow("2058") << 2058 << false;
+    }
+
+    void e53FileLengths()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, loaded);
+        MainWindowFixture fixture;
+        CbenchhostDlg& window = *fixture.window;
+        SelectModel(window, QStringLiteral("FLE5301"));
+        QByteArray file(length, '\0');
+        file[11] = 0x34;
+        file[12] = 0x12;
+        fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("prog.ftc"), file));
+        fixture.desktop.queueAnswer(platform::MessageAnswer::Cancel);
+        window.OnCommand(ID_OPEN_FILE);
+
+        QCOMPARE(g_bFileLoaded.load(), int(loaded));
+        QCOMPARE(fixture.desktop.messageTexts(), loaded ? QStringList{kOptionQuestion} : QStringList());
+        if (loaded)
+            QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0x0046"));
+        else
+            QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("打开文件错误！"));
+    }
+};
+
+QTEST_MAIN(TestFlWindow)
+#include "tst_fl_window.moc"
