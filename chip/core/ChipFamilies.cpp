@@ -5,6 +5,7 @@ std::vector<ChipClassRow> C51ChipClassRows();
 std::vector<ChipClassRow> C51IspChipClassRows();
 std::vector<ChipClassRow> HtChipClassRows();
 std::vector<ChipClassRow> SnChipClassRows();
+std::vector<ChipClassRow> ElanChipClassRows();
 
 const std::vector<ChipClassRow>& ChipClassTable()
 {
@@ -15,6 +16,7 @@ const std::vector<ChipClassRow>& ChipClassTable()
                  &C51IspChipClassRows,
                  &HtChipClassRows,
                  &SnChipClassRows,
+                 &ElanChipClassRows,
              }) {
             std::vector<ChipClassRow> family = familyRows();
             rows.insert(rows.end(), std::make_move_iterator(family.begin()), std::make_move_iterator(family.end()));
