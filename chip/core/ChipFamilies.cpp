@@ -4,6 +4,11 @@
 std::vector<ChipClassRow> C51ChipClassRows();
 std::vector<ChipClassRow> C51IspChipClassRows();
 std::vector<ChipClassRow> HtChipClassRows();
+std::vector<ChipClassRow> CmsChipClassRows();
+std::vector<ChipClassRow> IrChipClassRows();
+std::vector<ChipClassRow> RlChipClassRows();
+std::vector<ChipClassRow> SamChipClassRows();
+std::vector<ChipClassRow> TenxChipClassRows();
 std::vector<ChipClassRow> SnChipClassRows();
 std::vector<ChipClassRow> ElanChipClassRows();
 
@@ -15,6 +20,11 @@ const std::vector<ChipClassRow>& ChipClassTable()
                  &C51ChipClassRows,
                  &C51IspChipClassRows,
                  &HtChipClassRows,
+                 &CmsChipClassRows,
+                 &IrChipClassRows,
+                 &RlChipClassRows,
+                 &SamChipClassRows,
+                 &TenxChipClassRows,
                  &SnChipClassRows,
                  &ElanChipClassRows,
              }) {
