@@ -13,16 +13,8 @@ namespace {
 // The class that the factory builds for family 16 and `subtype`, after ResetImage.
 std::unique_ptr<BaseChip> BuildElanChip(int subtype, int words = 4, int optionWords = 5, int width = 14)
 {
-    SelectCatalogueRow({.model = QStringLiteral("ELANTEST"), .family = 16, .subtype = subtype, .width = width,
-                        .rom = words, .option = optionWords});
-    g_bMcuSelected = true;
-    const ChipClassRow* row = FindChipClassRow(16, subtype);
-    if (!row)
-        return nullptr;
-    std::unique_ptr<BaseChip> chip = BuildChip(*row);
-    if (chip)
-        chip->ResetImage();
-    return chip;
+    return BuildChipForRow({.model = QStringLiteral("ELANTEST"), .family = 16, .subtype = subtype, .width = width,
+                            .rom = words, .option = optionWords});
 }
 
 QString ClassOf(const BaseChip& chip)

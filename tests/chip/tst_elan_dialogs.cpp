@@ -21,12 +21,8 @@ using namespace elandlg;
 
 std::unique_ptr<BaseChip> BuildElanChip(int subtype)
 {
-    SelectCatalogueRow({.model = QStringLiteral("ELANTEST"), .family = 16, .subtype = subtype, .width = 13,
-                        .rom = 4, .option = 5});
-    g_bMcuSelected = true;
-    std::unique_ptr<BaseChip> chip = BuildChip(*FindChipClassRow(16, subtype));
-    chip->ResetImage();
-    return chip;
+    return BuildChipForRow({.model = QStringLiteral("ELANTEST"), .family = 16, .subtype = subtype, .width = 13,
+                            .rom = 4, .option = 5});
 }
 
 void SetWords(BaseChip& chip, int w0, int w1, int w2)

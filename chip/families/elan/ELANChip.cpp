@@ -80,9 +80,7 @@ LoadResult ELANChip::LoadProgramFile(platform::Controls& window, const ProgramFi
         return LoadWrongLength;
     std::copy_n(bytes.begin() + 2, program.size(), program.begin());
     ClearChecksumFields(window);
-    ShowProgram(window, false);
-    ShowOption(window);
-    RefreshChecksums(window, false);
+    ShowImages(window);
     return LoadOk;
 }
 
