@@ -43,6 +43,9 @@ public:
     // Runs the command of a menu entry, toolbar button, accelerator or button.
     void OnCommand(int command);
 
+    // Opens a project file from its contents, as the open command does after reading it.
+    void OpenProjectBytes(const QString& path, const QByteArray& bytes);
+
     QAction* menuAction(int command) const { return m_menuActions.value(command); }
     QAction* toolbarAction(int command) const { return m_toolbarActions.value(command); }
     QStatusBar* statusBar() const { return m_statusBar; }

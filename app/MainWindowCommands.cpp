@@ -1,5 +1,6 @@
 // Command handlers of the main window.
 #include "CbenchhostDlg.h"
+#include "CversionDlg.h"
 #include "HexPages.h"
 #include "HexPageText.h"
 
@@ -103,6 +104,12 @@ void CbenchhostDlg::OnShowAreaChecksums()
         setVisible(id, false);
 }
 
+void CbenchhostDlg::OnVersionInfo()
+{
+    CversionDlg dialog(this);
+    dialog.DoModal();
+}
+
 void CbenchhostDlg::OnOpenManual()
 {
     if (!platform::desktop().openDocument(QDir::current().filePath(kManualPath)))
@@ -110,10 +117,6 @@ void CbenchhostDlg::OnOpenManual()
 }
 
 // Filled by the features that own them.
-void CbenchhostDlg::OnOpenProject() {}
-void CbenchhostDlg::OnSaveProject() {}
-void CbenchhostDlg::OnSwitchProjectModel() {}
 void CbenchhostDlg::OnLaunchUpdater() {}
 void CbenchhostDlg::OnReadChip() {}
-void CbenchhostDlg::OnVersionInfo() {}
 void CbenchhostDlg::OnCheckUpdate() {}

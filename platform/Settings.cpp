@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <QSettings>
 
+#include <algorithm>
 #include <optional>
 
 namespace platform {
@@ -24,6 +25,16 @@ std::optional<uint> readNumber(const QSettings& file, const QString& key)
     return ok ? std::optional<uint>(value) : std::nullopt;
 }
 
+// Exactly 32 hexadecimal digits.
+void readBlock(const QSettings& file, const QString& key, std::array<std::uint8_t, 16>& block)
+{
+    const QByteArray text = file.value(key).toString().trimmed().toLatin1();
+    const QByteArray bytes = QByteArray::fromHex(text);
+    if (text.size() != 32 || bytes.size() != 16 || bytes.toHex().compare(text, Qt::CaseInsensitive) != 0)
+        return;
+    std::copy(bytes.begin(), bytes.end(), block.begin());
+}
+
 Settings readFile()
 {
     Settings result;
@@ -40,6 +51,10 @@ Settings readFile()
     if (const auto start = readNumber(file, QStringLiteral("Chips/IrScrambleStart")); start && *start <= 0xFF)
         result.irScrambleStart = std::uint8_t(*start);
     result.useSimulator = file.value(QStringLiteral("Programmer/Simulator"), result.useSimulator).toBool();
+    readBlock(file, QStringLiteral("Project/CipherKey"), result.projectCipherKey);
+    readBlock(file, QStringLiteral("Project/CipherIv"), result.projectCipherIv);
+    if (const auto start = readNumber(file, QStringLiteral("Project/ScrambleStart")); start && *start <= 0xFF)
+        result.projectScrambleStart = std::uint8_t(*start);
     return result;
 }
 

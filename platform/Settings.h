@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace platform {
@@ -19,6 +20,13 @@ struct Settings {
     bool useSimulator = false;
     // How long a read waits for the programmer's answer.
     int hidReadTimeoutMs = 2000;
+    // Protected projects: AES-128 key and initialisation vector of their program area.
+    std::array<std::uint8_t, 16> projectCipherKey{0x3A, 0x7C, 0x91, 0xE4, 0x5B, 0x0D, 0x28, 0xF6,
+                                                  0xC1, 0x47, 0x9E, 0x63, 0xB8, 0x12, 0xD5, 0xAF};
+    std::array<std::uint8_t, 16> projectCipherIv{0x6E, 0x21, 0xB4, 0x0F, 0x98, 0xD3, 0x47, 0xAC,
+                                                 0x15, 0xF2, 0x8B, 0x39, 0xC6, 0x5E, 0x70, 0xE4};
+    // Start value of the chained XOR over the program area of some projects.
+    std::uint8_t projectScrambleStart = 0x5A;
     // Start value of the descrambling of the IR family's 4910 images.
     std::uint8_t irScrambleStart = 0xA5;
 };
