@@ -85,9 +85,6 @@ private slots:
         for (int subtype : {0, 1, 4, 5, 23, 50, 98, 100, -1})
             QTest::addRow("51/%d", subtype) << 51 << subtype << "Chip_VQ1302" << 0x3E << 0x36;
 
-        // Families not built yet.
-        for (int family : {16})
-            QTest::addRow("%d/1, not built yet", family) << family << 1 << "" << 0 << 0;
         // Family codes outside the table.
         for (int family : {0, 21, 33, 50, 52, 101, -1})
             QTest::addRow("%d/1, no family", family) << family << 1 << "" << 0 << 0;
