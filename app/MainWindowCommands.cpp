@@ -1,7 +1,7 @@
 // Command handlers of the main window.
 #include "CbenchhostDlg.h"
 #include "HexPages.h"
-#include "HexPageText.h"
+#include "PageReadBack.h"
 
 #include "chip/core/BaseChip.h"
 #include "chip/core/WorkbenchState.h"
@@ -70,9 +70,7 @@ void CbenchhostDlg::ReadPageBack(bool optionPage)
         return;
     HexPage* page = optionPage ? static_cast<HexPage*>(m_pageOption) : m_pageData;
     const QString pageText = page->edit()->toPlainText();
-    const bool read = optionPage ? ParseHexPageText(pageText, g_pChip->m_nInsWidth >= 9, g_pChip->GetOptionBuffer())
-                                 : ParseHexPageText(pageText, false, g_pChip->DataImage());
-    if (read)
+    if (ReadPageText(*g_pChip, optionPage ? HexPageKind::Option : HexPageKind::Data, pageText))
         g_pChip->RefreshChecksums(*this, false);
 }
 
