@@ -1,0 +1,63 @@
+// Program files (Intel HEX and binary) through a chip's load path, on chips
+// of several classes and image sizes up to the largest the factory accepts.
+// Input: one byte choosing the chip (low 7 bits) and the file type (top bit),
+// then the file's bytes. A refused load must leave the images as they were.
+
+#include "fuzz/support/FuzzSupport.h"
+
+#include "chip/core/BaseChip.h"
+#include "chip/core/ChipClassTable.h"
+
+#include <vector>
+
+namespace {
+
+const std::vector<fuzz::ModelRow> kModels = {
+    {"C51-1B", 20, 0, 8, 1},
+    {"C51-256", 20, 0, 8, 256},
+    {"VQ1302-4K", 51, 1, 8, 0x1000},
+    {"VQ1620-32K", 51, 7, 8, 0x8000, 0, 256},
+    {"VQ1527-64K", 51, 2, 8, 0x10000, 32, 512},
+    {"VQ1619-14BIT", 51, 6, 14, 0x1000, 32, 16},
+    {"C51-16BIT-256K", 20, 0, 16, 0x20000},
+    {"C51-256K", 20, 0, 8, 0x40000},
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Copy(std::span<const std::uint8_t> image)
+{
+    return Bytes(image.begin(), image.end());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::InitialiseEnvironment();
+    fuzz::ReadCatalogueOf(kModels);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::ForgetMessages();
+    fuzz::InputReader input(data, size);
+    const auto choice = input.take<std::uint8_t>();
+    const std::unique_ptr<BaseChip> chip = BuildChipForCatalogueRow((choice & 0x7F) % int(kModels.size()));
+    if (!chip)
+        fuzz::Violated("every model of the target's catalogue is built");
+
+    const Bytes program = Copy(chip->ProgramImage());
+    const Bytes option = Copy(chip->OptionImage());
+    const Bytes eeprom = Copy(chip->DataImage());
+    fuzz::DiscardingControls window;
+    const ProgramFile file{(choice & 0x80) ? QStringLiteral("fuzz.bin") : QStringLiteral("fuzz.hex"), input.rest()};
+    const LoadResult result = chip->LoadProgramBytes(window, file);
+    if (result != LoadOk && result != LoadWantsDataFile
+        && (Copy(chip->ProgramImage()) != program || Copy(chip->OptionImage()) != option
+            || Copy(chip->DataImage()) != eeprom))
+        fuzz::Violated("a refused load leaves the images as they were");
+    chip->RefreshChecksums(window, false);
+    return 0;
+}
