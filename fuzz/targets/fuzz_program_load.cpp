@@ -1,12 +1,14 @@
 // Program files (Intel HEX and binary) through a chip's load path, on chips
-// of several classes and image sizes up to the largest the factory accepts.
-// Input: one byte choosing the chip (low 7 bits) and the file type (top bit),
-// then the file's bytes. A refused load must leave the images as they were.
+// of several classes and image sizes up to the largest the factory accepts;
+// then the same bytes as the chip's EEPROM data file. Input: one byte
+// choosing the chip (low 7 bits) and the file type (top bit), then the file's
+// bytes. A refused load must leave the images as they were.
 
 #include "fuzz/support/FuzzSupport.h"
 
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipClassTable.h"
+#include "chip/families/c51/EepromDataFile.h"
 
 #include <vector>
 
@@ -59,5 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             || Copy(chip->DataImage()) != eeprom))
         fuzz::Violated("a refused load leaves the images as they were");
     chip->RefreshChecksums(window, false);
+
+    const Bytes before = Copy(chip->DataImage());
+    const bool fits = std::size_t(file.bytes.size()) == before.size();
+    if ((ReadEepromData(*chip, window, file.bytes) == LoadOk) != fits
+        || (!fits && Copy(chip->DataImage()) != before))
+        fuzz::Violated("a data file is taken only when it fills the data image exactly");
     return 0;
 }
