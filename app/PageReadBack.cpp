@@ -7,6 +7,6 @@
 bool ReadPageText(BaseChip& chip, HexPageKind page, const QString& text)
 {
     if (page == HexPageKind::Option)
-        return ParseHexPageText(text, chip.m_nInsWidth >= 9, chip.GetOptionBuffer());
+        return ParseHexPageText(text, chip.m_nInsWidth >= 9, chip.OptionPageBuffer());
     return ParseHexPageText(text, false, chip.DataImage());
 }

@@ -200,6 +200,11 @@ std::span<std::uint8_t> BaseChip::GetOptionBuffer()
     return OptionImage();
 }
 
+std::span<std::uint8_t> BaseChip::OptionPageBuffer()
+{
+    return GetOptionBuffer();
+}
+
 void BaseChip::ResetImage() {}
 
 void BaseChip::NormalizeOptionBits() {}
@@ -329,13 +334,16 @@ std::uint32_t BaseChip::GetImageCrc32()
     return Crc32Words(crc, m_pOption.size() / 4, m_pOption.data());
 }
 
-void BaseChip::ShowProgram(platform::Controls& window, bool)
+int BaseChip::ProgramListingRows() const
 {
-    const bool byteWide = m_nInsWidth == 8;
-    const std::size_t held = byteWide ? m_pProgram.size() : m_pProgram.size() / 2;
-    const std::size_t lines = std::min<std::size_t>(std::max(m_nRomSize, 0), held) / 16;
+    const std::size_t held = m_nInsWidth == 8 ? m_pProgram.size() : m_pProgram.size() / 2;
+    return int(std::min<std::size_t>(std::max(m_nRomSize, 0), held) / 16);
+}
+
+std::function<QString(int)> BaseChip::ProgramListingRowText() const
+{
     auto image = std::make_shared<const std::vector<std::uint8_t>>(m_pProgram);
-    window.setListRows(IDC_PROGRAM_LIST, int(lines), [image, byteWide](int row) {
+    return [image, byteWide = m_nInsWidth == 8](int row) {
         const std::size_t first = 16 * std::size_t(row);
         QString line = QString::asprintf("%04XH: ", unsigned(first));
         for (std::size_t i = first; i < first + 16; ++i) {
@@ -348,7 +356,12 @@ void BaseChip::ShowProgram(platform::Controls& window, bool)
             }
         }
         return line;
-    });
+    };
+}
+
+void BaseChip::ShowProgram(platform::Controls& window, bool)
+{
+    window.setListRows(IDC_PROGRAM_LIST, ProgramListingRows(), ProgramListingRowText());
 }
 
 void BaseChip::ShowOption(platform::Controls& window)

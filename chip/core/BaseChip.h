@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -93,6 +94,8 @@ public:
     virtual StepFlags GetStepFlags();
     // The option bytes as the checksums and option dialogs see them; empty without option area.
     virtual std::span<std::uint8_t> GetOptionBuffer();
+    // Where the option page's text is parsed back to: the bytes ShowOption shows there.
+    virtual std::span<std::uint8_t> OptionPageBuffer();
     // Fills the images with the chip's blank pattern.
     virtual void ResetImage();
     virtual void NormalizeOptionBits();
@@ -151,6 +154,11 @@ protected:
     std::vector<std::uint8_t> m_pProgram;
     std::vector<std::uint8_t> m_pOption;
     std::vector<std::uint8_t> m_pData;
+
+    // Lines of the program listing, 16 words each, and the text of one; the
+    // text function owns a copy of the image.
+    int ProgramListingRows() const;
+    std::function<QString(int row)> ProgramListingRowText() const;
 
     // m_wSteps with the lock step set when locked, cleared otherwise.
     StepFlags StepsWithLock(bool locked) const;

@@ -3,6 +3,7 @@
 // Each family's rows, defined in its folder under chip/families.
 std::vector<ChipClassRow> C51ChipClassRows();
 std::vector<ChipClassRow> C51IspChipClassRows();
+std::vector<ChipClassRow> SnChipClassRows();
 
 const std::vector<ChipClassRow>& ChipClassTable()
 {
@@ -11,6 +12,7 @@ const std::vector<ChipClassRow>& ChipClassTable()
         for (auto* familyRows : {
                  &C51ChipClassRows,
                  &C51IspChipClassRows,
+                 &SnChipClassRows,
              }) {
             std::vector<ChipClassRow> family = familyRows();
             rows.insert(rows.end(), std::make_move_iterator(family.begin()), std::make_move_iterator(family.end()));

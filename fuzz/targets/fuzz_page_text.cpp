@@ -20,6 +20,7 @@ const std::vector<fuzz::ModelRow> kModels = {
     {"VQ1619-14BIT", 51, 6, 14, 0x100, 33, 300},
     {"C51-LARGE-DATA", 20, 0, 8, 16, 0, 4097},
     {"C51-16BIT", 20, 0, 16, 16, 9, 17},
+    {"SN2711B", 10, 2, 16, 0x100},
 };
 
 }  // namespace

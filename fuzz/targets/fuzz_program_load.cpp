@@ -1,5 +1,6 @@
-// Program files (Intel HEX and binary) through a chip's load path, on chips
-// of several classes and image sizes up to the largest the factory accepts;
+// Program files (Intel HEX and binary for the 8051 chips, .sn8 for the SN
+// chips) through a chip's load path, on chips of several classes and image
+// sizes up to the largest the factory accepts;
 // then the same bytes as the chip's EEPROM data file. Input: one byte
 // choosing the chip (low 7 bits) and the file type (top bit), then the file's
 // bytes. A refused load must leave the images as they were.
@@ -23,6 +24,10 @@ const std::vector<fuzz::ModelRow> kModels = {
     {"VQ1619-14BIT", 51, 6, 14, 0x1000, 32, 16},
     {"C51-16BIT-256K", 20, 0, 16, 0x20000},
     {"C51-256K", 20, 0, 8, 0x40000},
+    {"SN2501B-4W", 10, 1, 16, 4},
+    {"SN2711B-4K", 10, 2, 16, 0x1000},
+    {"VQ19A01", 10, 12, 16, 0x400, 16},
+    {"SN2722-128K", 10, 4, 16, 0x10000},
 };
 
 using Bytes = std::vector<std::uint8_t>;
