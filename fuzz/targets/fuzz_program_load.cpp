@@ -11,6 +11,7 @@
 #include "chip/core/ChipClassTable.h"
 #include "chip/families/c51/EepromDataFile.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -35,6 +36,12 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes Copy(std::span<const std::uint8_t> image)
 {
     return Bytes(image.begin(), image.end());
+}
+
+// memcmp rather than a loop: comparisons in loops are traced, and images are large.
+bool Same(std::span<const std::uint8_t> image, const Bytes& copy)
+{
+    return image.size() == copy.size() && (copy.empty() || std::memcmp(image.data(), copy.data(), copy.size()) == 0);
 }
 
 }  // namespace
@@ -62,15 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ProgramFile file{(choice & 0x80) ? QStringLiteral("fuzz.bin") : QStringLiteral("fuzz.hex"), input.rest()};
     const LoadResult result = chip->LoadProgramBytes(window, file);
     if (result != LoadOk && result != LoadWantsDataFile
-        && (Copy(chip->ProgramImage()) != program || Copy(chip->OptionImage()) != option
-            || Copy(chip->DataImage()) != eeprom))
+        && (!Same(chip->ProgramImage(), program) || !Same(chip->OptionImage(), option)
+            || !Same(chip->DataImage(), eeprom)))
         fuzz::Violated("a refused load leaves the images as they were");
-    chip->RefreshChecksums(window, false);
 
     const Bytes before = Copy(chip->DataImage());
     const bool fits = std::size_t(file.bytes.size()) == before.size();
     if ((ReadEepromData(*chip, window, file.bytes) == LoadOk) != fits
-        || (!fits && Copy(chip->DataImage()) != before))
+        || (!fits && !Same(chip->DataImage(), before)))
         fuzz::Violated("a data file is taken only when it fills the data image exactly");
     return 0;
 }
