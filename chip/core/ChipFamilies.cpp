@@ -3,6 +3,7 @@
 // Each family's rows, defined in its folder under chip/families.
 std::vector<ChipClassRow> C51ChipClassRows();
 std::vector<ChipClassRow> C51IspChipClassRows();
+std::vector<ChipClassRow> HtChipClassRows();
 std::vector<ChipClassRow> SnChipClassRows();
 
 const std::vector<ChipClassRow>& ChipClassTable()
@@ -12,6 +13,7 @@ const std::vector<ChipClassRow>& ChipClassTable()
         for (auto* familyRows : {
                  &C51ChipClassRows,
                  &C51IspChipClassRows,
+                 &HtChipClassRows,
                  &SnChipClassRows,
              }) {
             std::vector<ChipClassRow> family = familyRows();

@@ -45,6 +45,13 @@ bool ValidBit(int bit)
     return bit >= 0 && bit < 8;
 }
 
+bool ValidBox(int box)
+{
+    return box >= CConfigDlg::BitCheckId(7) && box <= CConfigDlg::BitCheckId(0);
+}
+
+constexpr int kBoxToLabel = CConfigDlg::BitLabelId(0) - CConfigDlg::BitCheckId(0);
+
 }  // namespace
 
 CConfigDlg::CConfigDlg(QWidget* parent)
@@ -125,16 +132,27 @@ int CConfigDlg::SelectedChoice() const
 
 void CConfigDlg::ShowBit(int bit, bool checked)
 {
-    if (!ValidBit(bit))
-        return;
-    setWidgetChecked(control(BitCheckId(bit)), checked);
-    control(BitCheckId(bit))->show();
-    control(BitLabelId(bit))->show();
+    if (ValidBit(bit))
+        ShowBox(BitCheckId(bit), checked);
 }
 
 bool CConfigDlg::IsBitChecked(int bit) const
 {
-    return ValidBit(bit) && widgetChecked(control(BitCheckId(bit)));
+    return ValidBit(bit) && IsBoxChecked(BitCheckId(bit));
+}
+
+void CConfigDlg::ShowBox(int box, bool checked)
+{
+    if (!ValidBox(box))
+        return;
+    setWidgetChecked(control(box), checked);
+    control(box)->show();
+    control(box + kBoxToLabel)->show();
+}
+
+bool CConfigDlg::IsBoxChecked(int box) const
+{
+    return ValidBox(box) && widgetChecked(control(box));
 }
 
 void CConfigDlg::ShowOptionText(std::span<const std::uint8_t> bytes)

@@ -39,6 +39,10 @@ public:
     int SelectedChoice() const;  // -1 for none
     void ShowBit(int bit, bool checked);
     bool IsBitChecked(int bit) const;
+    // The same by check box (1375..1382), for entries whose boxes are not
+    // those of their bit numbers; the box's label is box + 8.
+    void ShowBox(int box, bool checked);
+    bool IsBoxChecked(int box) const;
 
     // Hex text of the chip's m_nOptionSize units of `bytes` into edit 1395.
     void ShowOptionText(std::span<const std::uint8_t> bytes);

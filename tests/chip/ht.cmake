@@ -1,0 +1,1 @@
+add_qt_test(tst_ht SOURCES tst_ht.cpp LIBS chip)
