@@ -10,6 +10,7 @@
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipClassTable.h"
 #include "chip/families/c51/EepromDataFile.h"
+#include "chip/families/ht/HTChip.h"
 
 #include <cstring>
 #include <vector>
@@ -29,6 +30,10 @@ const std::vector<fuzz::ModelRow> kModels = {
     {"SN2711B-4K", 10, 2, 16, 0x1000},
     {"VQ19A01", 10, 12, 16, 0x400, 16},
     {"SN2722-128K", 10, 4, 16, 0x10000},
+    {"HT-1K", 12, 1, 14, 0x400, 32},
+    {"VQ1618", 12, 19, 16, 0x800, 32, 64},
+    {"VQ1520", 12, 11, 15, 0x1000, 32},
+    {"VQ18A04", 12, 15, 14, 0x1000, 32, 128},
 };
 
 using Bytes = std::vector<std::uint8_t>;
@@ -74,8 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Violated("a refused load leaves the images as they were");
 
     const Bytes before = Copy(chip->DataImage());
-    const bool fits = std::size_t(file.bytes.size()) == before.size();
-    if ((ReadEepromData(*chip, window, file.bytes) == LoadOk) != fits
+    auto* ht = dynamic_cast<HTChip*>(chip.get());
+    const std::size_t trailer = ht ? 2 : 0;
+    const bool fits = std::size_t(file.bytes.size()) == before.size() + trailer;
+    const LoadResult dataResult =
+        ht ? ht->ReadMemData(window, file.bytes) : ReadEepromData(*chip, window, file.bytes);
+    if ((dataResult == LoadOk) != fits
         || (!fits && !Same(chip->DataImage(), before)))
         fuzz::Violated("a data file is taken only when it fills the data image exactly");
     return 0;
