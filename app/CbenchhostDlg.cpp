@@ -135,7 +135,14 @@ QWidget* CbenchhostDlg::findControl(int id) const
 
 void CbenchhostDlg::setText(int id, const QString& text)
 {
-    platform::runOnUiThread(this, [&] { platform::setWidgetText(findControl(id), text); });
+    platform::runOnUiThread(this, [&] {
+        if (HexPage* page = id == IDC_OPTION_TEXT ? static_cast<HexPage*>(m_pageOption)
+                          : id == IDC_DATA_TEXT   ? m_pageData
+                                                  : nullptr)
+            page->ShowText(text);
+        else
+            platform::setWidgetText(findControl(id), text);
+    });
 }
 
 QString CbenchhostDlg::text(int id) const

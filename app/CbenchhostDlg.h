@@ -87,6 +87,8 @@ private:
     void CreateFonts();
     void SearchProgrammer();
     void OnProgrammerModelSelected();
+    // ShowMcuSizes, or for a model without chip class an empty sizes list and a status line.
+    void ShowSelectedChip();
     bool FindProgrammer();
     void ReadPageBack(bool optionPage);
     void CreateStatusBar();

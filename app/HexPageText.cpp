@@ -10,6 +10,11 @@ bool isBlankAt(const QString& text, int position)
     return position >= 0 && position < text.size() && text.at(position) == QLatin1Char(' ');
 }
 
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
 bool readHex(QStringView digits, int& value)
 {
     bool ok = false;
@@ -72,4 +77,9 @@ CaretPlace FixCaret(const QStringList& lines, int line, int caret, int direction
         return {line - 1, previousLength - 2};  // its last digit, before the closing blank
     }
     return {line, colon >= 0 ? colon + 2 : 1};
+}
+
+bool IsValueDigitAt(const QString& line, int position)
+{
+    return position > line.indexOf(QLatin1Char(':')) && position < line.size() && isHexDigit(line.at(position));
 }

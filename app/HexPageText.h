@@ -21,3 +21,7 @@ struct CaretPlace {
     int position;
 };
 CaretPlace FixCaret(const QStringList& lines, int line, int caret, int direction);
+
+// Whether position `position` of a page line holds a value digit: a hexadecimal
+// digit after the line's address label.
+bool IsValueDigitAt(const QString& line, int position);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -75,6 +76,16 @@ bool HexPage::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         break;
+    case QEvent::FocusIn:
+        // A click places the caret itself; after the window is activated again or a
+        // popup closes, the caret stays where the user left it.
+        if (watched == m_edit) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
+                && reason != Qt::PopupFocusReason)
+                PutCaretOnFirstDigit();
+        }
+        break;
     case QEvent::FocusOut:
         if (watched == m_edit)
             emit editFocusLost();
@@ -104,13 +115,19 @@ bool HexPage::handleKey(QKeyEvent* event)
     return true;
 }
 
-// The typed digit replaces the character at the caret.
+// The typed digit replaces the digit at the caret; a caret in a label or on a
+// blank first goes on to the next digit. The last line's closing blank has none.
 void HexPage::typeDigit(QChar digit)
 {
     QTextCursor cursor = m_edit->textCursor();
     cursor.clearSelection();  // a shift-arrow selection is not replaced, only the digit at the caret
-    if (cursor.positionInBlock() >= cursor.block().length() - 1)
-        return;
+    m_edit->setTextCursor(cursor);
+    if (!IsValueDigitAt(cursor.block().text(), cursor.positionInBlock())) {
+        FixEditCaret(+1);
+        cursor = m_edit->textCursor();
+        if (!IsValueDigitAt(cursor.block().text(), cursor.positionInBlock()))
+            return;
+    }
     cursor.deleteChar();
     cursor.insertText(QString(digit));
     m_edit->setTextCursor(cursor);
@@ -126,6 +143,19 @@ void HexPage::FixEditCaret(int direction)
     cursor.setPosition(block.position() + qBound(0, place.position, block.length() - 1));
     m_edit->setTextCursor(cursor);
     m_edit->ensureCursorVisible();
+}
+
+void HexPage::ShowText(const QString& text)
+{
+    const QSignalBlocker blocker(m_edit);
+    m_edit->setPlainText(text);
+    PutCaretOnFirstDigit();
+}
+
+void HexPage::PutCaretOnFirstDigit()
+{
+    m_edit->moveCursor(QTextCursor::Start);
+    FixEditCaret(+1);
 }
 
 COptionDlg::COptionDlg(QWidget* parent) : HexPage(IDC_OPTION_TEXT, parent) {}

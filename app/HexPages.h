@@ -8,13 +8,16 @@ class QKeyEvent;
 // A page of the option/data tab: one hexadecimal text edit filling the page.
 // While writable it is an overwrite editor that keeps the text's layout: only
 // hexadecimal digits can be typed, each replaces the digit at the caret, and
-// the caret never rests in an address label or on a blank.
+// the caret never rests in an address label or on a blank; after a new text
+// and when the edit gets the focus it stands on the first digit.
 class HexPage : public QWidget {
     Q_OBJECT
 public:
     HexPage(int editId, QWidget* parent);
 
     QPlainTextEdit* edit() const { return m_edit; }
+    // Shows a rendered text, with the caret on its first digit.
+    void ShowText(const QString& text);
 
 signals:
     // The edit lost the focus: its text is to be read back into the image.
@@ -27,6 +30,7 @@ private:
     bool handleKey(QKeyEvent* event);
     void typeDigit(QChar digit);
     void FixEditCaret(int direction);
+    void PutCaretOnFirstDigit();
 
     QPlainTextEdit* m_edit;
     bool m_forwardingRelease = false;

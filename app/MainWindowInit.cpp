@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -102,6 +103,7 @@ void CbenchhostDlg::CreateAccelerators()
         auto* shortcut = new QShortcut(accelerator.key, this);
         shortcut->setContext(Qt::WindowShortcut);
         const int command = accelerator.command;
+        shortcut->setObjectName(QString::number(command));  // named by its command, as controls by their id
         connect(shortcut, &QShortcut::activated, this, [this, command] { OnCommand(command); });
     }
 }
@@ -138,6 +140,7 @@ void CbenchhostDlg::LoadCatalogueIntoMcuList()
 {
     LoadMcuTypeCatalog(GetWorkingDirectory());
     auto* list = control<QComboBox>(IDC_MCU_LIST);
+    const QSignalBlocker blocker(list);  // filling is no choice of the user
     for (int row = 0; row < g_nMcuTypeCount; ++row)
         list->addItem(g_McuTypeCatalog.text(MCU_Model, row));
     list->setCurrentIndex(-1);

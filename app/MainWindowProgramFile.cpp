@@ -40,6 +40,21 @@ bool ReportLoadResult(CbenchhostDlg& window, LoadResult result)
     }
 }
 
+// Tells the user why an EEPROM data file was not loaded; false when the command ends here.
+bool ReportDataLoadResult(LoadResult result)
+{
+    switch (result) {
+    case LoadWrongLength:
+        platform::messageBox(QStringLiteral("EEPROM数据文件长度有误！"), kError);
+        return false;
+    case LoadOpenError:
+        platform::messageBox(QStringLiteral("无法打开EEPROM数据文件！"), kError);
+        return false;
+    default:
+        return true;
+    }
+}
+
 }  // namespace
 
 void CbenchhostDlg::OnOpenProgramFile()
@@ -74,10 +89,8 @@ void CbenchhostDlg::OnOpenProgramFile()
     if (result == LoadWantsDataFile
         && platform::messageBox(QStringLiteral("是否打开EEPROM数据文件？"), kNotice, MessageButtons::OkCancel)
                == MessageAnswer::Ok
-        && g_pChip->LoadData(*this) == LoadWrongLength) {
-        platform::messageBox(QStringLiteral("EEPROM数据文件长度有误！"), kError);
+        && !ReportDataLoadResult(g_pChip->LoadData(*this)))
         return;
-    }
     selectLine(IDC_STATUS_LIST, lineCount(IDC_STATUS_LIST) - 1);
 
     if (!g_pChip->GetOptionBuffer().empty() && g_pChip->m_nClass != 10 && g_pChip->m_nClass != 12

@@ -33,14 +33,18 @@ void CbenchhostDlg::OnMcuSelChange()
     g_strSelectedModel = text(IDC_MCU_LIST);
     CreateChipForSelectedType(*this);
     g_bMcuSelected = !g_strSelectedModel.isEmpty();
-    if (!g_bMcuSelected)
-        return;
-    if (!g_pChip) {
-        clearList(IDC_SIZE_LIST);
-        AppendStatusLine(QStringLiteral("所选MCU类型暂不支持！"));
+    if (g_bMcuSelected)
+        ShowSelectedChip();
+}
+
+void CbenchhostDlg::ShowSelectedChip()
+{
+    if (g_pChip) {
+        ShowMcuSizes();
         return;
     }
-    ShowMcuSizes();
+    clearList(IDC_SIZE_LIST);
+    AppendStatusLine(QStringLiteral("所选MCU类型暂不支持！"));
 }
 
 void CbenchhostDlg::ShowMcuSizes()
@@ -89,8 +93,7 @@ void CbenchhostDlg::OnProgrammerModelSelected()
     RecordLoadedDataType();
     g_strSelectedModel = text(IDC_MCU_LIST);
     CreateChipForSelectedType(*this);
-    if (g_pChip)
-        ShowMcuSizes();
+    ShowSelectedChip();
 }
 
 void CbenchhostDlg::OnCheckModelList()

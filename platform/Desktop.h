@@ -22,6 +22,8 @@ public:
     virtual QString openFileName(const QString& title, const QString& filter, const QString& directory) = 0;
     virtual QString saveFileName(const QString& title, const QString& filter, const QString& suggestedPath) = 0;
 
+    // Opens a document with the desktop's viewer for its type; false when the
+    // document is missing, no viewer is registered or the viewer cannot start.
     virtual bool openDocument(const QString& path) = 0;
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
 };

@@ -1,12 +1,11 @@
 #include "QtDesktop.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
-#include <QUrl>
 
 namespace platform {
 
@@ -36,6 +35,21 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+constexpr int kViewerQueryTimeoutMs = 3000;
+
+// The desktop file of the application the desktop opens `mimeType` with; empty when none.
+QString defaultViewer(const QString& mimeType)
+{
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    if (!query.waitForFinished(kViewerQueryTimeoutMs) || query.exitStatus() != QProcess::NormalExit
+        || query.exitCode() != 0) {
+        query.kill();
+        return {};
+    }
+    return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+}
+
 MessageAnswer answerOf(int button)
 {
     switch (button) {
@@ -58,17 +72,21 @@ MessageAnswer QtDesktop::showMessage(const QString& text, const QString& caption
 
 QString QtDesktop::openFileName(const QString& title, const QString& filter, const QString& directory)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory, filter);
+    // The filters' descriptions are shown without their any-case patterns, here and when saving.
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory, filter, nullptr,
+                                        QFileDialog::HideNameFilterDetails);
 }
 
 QString QtDesktop::saveFileName(const QString& title, const QString& filter, const QString& suggestedPath)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath, filter);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath, filter, nullptr,
+                                        QFileDialog::HideNameFilterDetails);
 }
 
 bool QtDesktop::openDocument(const QString& path)
 {
-    return QFileInfo::exists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QFileInfo::exists(path) && !defaultViewer(QMimeDatabase().mimeTypeForFile(path).name()).isEmpty()
+        && QProcess::startDetached(QStringLiteral("xdg-open"), {path});
 }
 
 bool QtDesktop::startProgram(const QString& program, const QStringList& arguments)

@@ -19,6 +19,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -187,7 +190,14 @@ QWidget* TemplateDialog::createControl(const ControlRow& row)
     }
     case ControlKind::ComboBox: {
         auto* combo = new QComboBox(m_client);
-        connect(combo, &QComboBox::activated, this, [this, id] { emit selectionChanged(id); });
+        // Choosing the entry already selected is no change. Fills and selections by
+        // the program run under a signal blocker, so only the user's changes count.
+        auto changed = std::make_shared<bool>(false);
+        connect(combo, &QComboBox::currentIndexChanged, this, [changed] { *changed = true; });
+        connect(combo, &QComboBox::activated, this, [this, id, changed] {
+            if (std::exchange(*changed, false))
+                emit selectionChanged(id);
+        });
         return combo;
     }
     case ControlKind::Progress: {

@@ -79,7 +79,7 @@ public:
 signals:
     // A push button, check box or radio button was clicked by the user.
     void controlClicked(int id);
-    // The user chose an entry of a combo box or list box.
+    // The user chose another entry of a combo box, or an entry of a list box.
     void selectionChanged(int id);
     // A notifying static text was double clicked.
     void controlDoubleClicked(int id);

@@ -38,17 +38,25 @@ QString windowsFilterOf(int familyCode)
     }
 }
 
-// "*.otp;*.mtp" -> "*.otp *.OTP *.mtp *.MTP": the patterns as given plus their
-// lower- and upper-case forms.
+// "*.Hex" -> "*.[hH][eE][xX]": each letter matches in either case.
+QString anyCasePattern(const QString& pattern)
+{
+    QString result;
+    for (const QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            result += QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper());
+        else
+            result += c;
+    }
+    return result;
+}
+
+// "*.otp;*.mtp" -> "*.[oO][tT][pP] *.[mM][tT][pP]".
 QString qtPatterns(const QString& windowsPatterns)
 {
     QStringList patterns;
-    for (const QString& pattern : windowsPatterns.split(u';', Qt::SkipEmptyParts)) {
-        for (const QString& form : {pattern, pattern.toLower(), pattern.toUpper()}) {
-            if (!patterns.contains(form))
-                patterns.append(form);
-        }
-    }
+    for (const QString& pattern : windowsPatterns.split(u';', Qt::SkipEmptyParts))
+        patterns.append(anyCasePattern(pattern));
     return patterns.join(u' ');
 }
 

@@ -6,7 +6,7 @@
 // ("desc (patterns);;desc (patterns)"); empty for a family without one.
 QString GetOpenFileFilter();
 
-// "hex文件|*.hex|bin文件|*.bin||" -> "hex文件 (*.hex *.HEX);;bin文件 (*.bin *.BIN)".
-// Each pattern is also listed in lower and upper case, since Qt's dialog matches
+// "hex文件|*.hex|bin文件|*.bin||" -> "hex文件 (*.[hH][eE][xX]);;bin文件 (*.[bB][iI][nN])".
+// Each letter of a pattern matches in either case, since Qt's dialog matches
 // case-sensitively on Linux. The list ends at the first empty field.
 QString ToQtFileFilter(const QString& windowsFilter);

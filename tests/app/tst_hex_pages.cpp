@@ -1,10 +1,13 @@
 #include "app/HexPageText.h"
 #include "app/HexPages.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QVBoxLayout>
 
 #include <vector>
 
@@ -19,6 +22,13 @@ private slots:
     void fixesCaret_data();
     void fixesCaret();
     void typedDigitsOverwrite();
+    void typedDigitNeverLandsInLabelOrBlank_data();
+    void typedDigitNeverLandsInLabelOrBlank();
+    void shownTextPutsCaretOnFirstDigit();
+    void focusInPutsCaretOnFirstDigit();
+    void clickInLabelGoesToFirstDigit();
+    void mouseSelectionCollapsesToItsEnd();
+    void clickIntoScrolledPageKeepsItsPlace();
     void selectionIsNotOverwritten();
     void otherKeysAreSwallowed_data();
     void otherKeysAreSwallowed();
@@ -132,6 +142,143 @@ void TestHexPages::typedDigitsOverwrite()
     QCOMPARE(page.line(0), QStringLiteral("00H: 57 AF "));
     QCOMPARE(page.caretLine(), 1);  // past the line's last digit: the next line's first
     QCOMPARE(page.caret(), 5);
+}
+
+void TestHexPages::typedDigitNeverLandsInLabelOrBlank_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<int>("caretAfter");
+    // Text: "00H: AB CD " and "10H: EF 01 ".
+    QTest::newRow("start of the label") << 0 << 0 << "5" << "00H: 5B CD \n10H: EF 01 " << 0 << 6;
+    QTest::newRow("on the colon") << 0 << 3 << "5" << "00H: 5B CD \n10H: EF 01 " << 0 << 6;
+    QTest::newRow("blank after the label") << 1 << 4 << "5" << "00H: AB CD \n10H: 5F 01 " << 1 << 6;
+    QTest::newRow("blank between values") << 0 << 7 << "5" << "00H: AB 5D \n10H: EF 01 " << 0 << 9;
+    QTest::newRow("line's closing blank goes on to the next line")
+        << 0 << 10 << "5" << "00H: AB CD \n10H: 5F 01 " << 1 << 6;
+    QTest::newRow("last line's closing blank is kept")
+        << 1 << 10 << "235" << "00H: AB CD \n10H: EF 01 " << 1 << 10;
+    QTest::newRow("end of the last line") << 1 << 11 << "2" << "00H: AB CD \n10H: EF 01 " << 1 << 10;
+    QTest::newRow("last digit, then nothing more")
+        << 1 << 9 << "23" << "00H: AB CD \n10H: EF 02 " << 1 << 10;
+}
+
+void TestHexPages::typedDigitNeverLandsInLabelOrBlank()
+{
+    QFETCH(int, line);
+    QFETCH(int, caret);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, caretLine);
+    QFETCH(int, caretAfter);
+    Page page;
+    page.placeCaret(line, caret);
+    QTest::keyClicks(page.page.edit(), typed);
+    QCOMPARE(page.page.edit()->toPlainText(), text);
+    QCOMPARE(page.caretLine(), caretLine);
+    QCOMPARE(page.caret(), caretAfter);
+}
+
+void TestHexPages::shownTextPutsCaretOnFirstDigit()
+{
+    Page page;
+    page.placeCaret(1, 9);
+    page.page.ShowText(QStringLiteral("000H: 11 22 \r\n010H: 33 "));
+    QCOMPARE(page.page.edit()->toPlainText(), QStringLiteral("000H: 11 22 \n010H: 33 "));
+    QCOMPARE(page.caretLine(), 0);
+    QCOMPARE(page.caret(), 6);
+    page.page.ShowText(QString());  // an empty page has no digit
+    QCOMPARE(page.caret(), 0);
+}
+
+void TestHexPages::focusInPutsCaretOnFirstDigit()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QLineEdit(&window);
+    auto* page = new COptionDlg(&window);
+    layout->addWidget(other);
+    layout->addWidget(page);
+    page->ShowText(QStringLiteral("00H: AB CD \r\n10H: EF 01 "));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QTextCursor cursor = page->edit()->textCursor();
+    cursor.setPosition(0);  // in the label
+    page->edit()->setTextCursor(cursor);
+
+    QTest::keyClick(other, Qt::Key_Tab);
+    QVERIFY(page->edit()->hasFocus());
+    QCOMPARE(page->edit()->textCursor().blockNumber(), 0);
+    QCOMPARE(page->edit()->textCursor().positionInBlock(), 5);
+}
+
+namespace {
+
+// Viewport point of a character position of the page's text.
+QPoint PointOf(const QPlainTextEdit* edit, int line, int position)
+{
+    QTextCursor cursor(edit->document()->findBlockByNumber(line));
+    cursor.setPosition(cursor.position() + position);
+    return edit->cursorRect(cursor).center() + QPoint(1, 0);
+}
+
+}  // namespace
+
+void TestHexPages::clickInLabelGoesToFirstDigit()
+{
+    Page page;
+    page.placeCaret(0, 9);
+    QTest::mouseClick(page.page.edit()->viewport(), Qt::LeftButton, {}, PointOf(page.page.edit(), 1, 1));
+    QCOMPARE(page.caretLine(), 1);
+    QCOMPARE(page.caret(), 5);
+    QVERIFY(!page.page.edit()->textCursor().hasSelection());
+}
+
+void TestHexPages::mouseSelectionCollapsesToItsEnd()
+{
+    Page page;
+    QWidget* viewport = page.page.edit()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, PointOf(page.page.edit(), 0, 5));
+    QMouseEvent drag(QEvent::MouseMove, PointOf(page.page.edit(), 1, 6), viewport->mapToGlobal(PointOf(page.page.edit(), 1, 6)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drag);
+    QVERIFY(page.page.edit()->textCursor().hasSelection());  // a selection is made while dragging
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, PointOf(page.page.edit(), 1, 6));
+    QVERIFY(!page.page.edit()->textCursor().hasSelection());
+    QCOMPARE(page.caretLine(), 1);
+    QCOMPARE(page.caret(), 6);
+}
+
+void TestHexPages::clickIntoScrolledPageKeepsItsPlace()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QLineEdit(&window);
+    auto* page = new CEepromDlg(&window);
+    layout->addWidget(other);
+    layout->addWidget(page);
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QString::asprintf("%03XH: 11 22 ", 16 * i);
+    page->ShowText(lines.join(QStringLiteral("\r\n")));
+    window.resize(300, 150);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QPlainTextEdit* edit = page->edit();
+    edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+    const QPoint target = PointOf(edit, 38, 10);  // on the 2 of 22
+
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, target);
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->textCursor().blockNumber(), 38);
+    QCOMPARE(edit->textCursor().positionInBlock(), 10);
 }
 
 void TestHexPages::selectionIsNotOverwritten()

@@ -7,8 +7,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
+
+#include <algorithm>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -19,6 +25,9 @@ private slots:
     void statusListHoldsAtMost201Lines();
     void acceleratorReachesItsCommand_data();
     void acceleratorReachesItsCommand();
+    void acceleratorTableMatchesItsKeys();
+    void menuMatchesItsTable();
+    void toolbarMatchesItsTable();
     void endsOnEscExitCommandAndEnter_data();
     void endsOnEscExitCommandAndEnter();
     void timerShowsDateAndTime();
@@ -91,39 +100,166 @@ void TestMainWindow::statusListHoldsAtMost201Lines()
     QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("alone"));
 }
 
+namespace {
+
+// Commands issued through the window's accelerators, in order.
+void RecordAcceleratorCommands(CbenchhostDlg& window, QObject* context, QList<int>& issued)
+{
+    for (QShortcut* shortcut : window.findChildren<QShortcut*>()) {
+        const int command = shortcut->objectName().toInt();
+        QObject::connect(shortcut, &QShortcut::activated, context, [&issued, command] { issued.append(command); });
+    }
+}
+
+// What a user can see change: status lines, boxes, dialogs, documents and programs opened.
+QStringList Observable(const MainWindowFixture& fixture)
+{
+    QStringList seen;
+    for (int i = 0; i < fixture.window->lineCount(IDC_STATUS_LIST); ++i)
+        seen << QStringLiteral("status:") + fixture.window->control<QListWidget>(IDC_STATUS_LIST)->item(i)->text();
+    for (const QString& text : fixture.desktop.messageTexts())
+        seen << QStringLiteral("box:") + text;
+    for (const QString& title : fixture.desktop.fileDialogTitles())
+        seen << QStringLiteral("file dialog:") + title;
+    for (const QString& document : fixture.desktop.openedDocuments())
+        seen << QStringLiteral("document:") + document;
+    for (const QString& program : fixture.desktop.startedPrograms())
+        seen << QStringLiteral("program:") + program;
+    seen << QStringLiteral("visible:%1").arg(fixture.window->isVisible());
+    seen << QStringLiteral("editing:%1").arg(fixture.window->menuAction(ID_ALLOW_EDIT)->isChecked());
+    return seen;
+}
+
+}  // namespace
+
 void TestMainWindow::acceleratorReachesItsCommand_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("openedDocuments");
-    QTest::addColumn<int>("messages");
-    QTest::newRow("F4 opens the manual") << int(Qt::Key_F4) << int(Qt::NoModifier) << 1 << 1;
-    QTest::newRow("F5 does nothing") << int(Qt::Key_F5) << int(Qt::NoModifier) << 0 << 0;
-    QTest::newRow("F12 does nothing") << int(Qt::Key_F12) << int(Qt::NoModifier) << 0 << 0;
-    QTest::newRow("Ctrl+C does nothing") << int(Qt::Key_C) << int(Qt::ControlModifier) << 0 << 0;
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QStringList>("effects");  // what appears beyond what was there
+    QTest::newRow("F4 opens the manual") << int(Qt::Key_F4) << int(Qt::NoModifier) << 32809
+                                         << QStringList{"box:无法找到使用手册！", "document:Manual/MorvikGang-4使用手册.pdf"};
+    QTest::newRow("F11 answers upload") << int(Qt::Key_F11) << int(Qt::NoModifier) << 32819
+                                        << QStringList{"box:不支持当前操作！"};
+    QTest::newRow("F5 does nothing") << int(Qt::Key_F5) << int(Qt::NoModifier) << 32790 << QStringList{};
+    QTest::newRow("F12 does nothing") << int(Qt::Key_F12) << int(Qt::NoModifier) << 32791 << QStringList{};
+    QTest::newRow("Ctrl+C does nothing") << int(Qt::Key_C) << int(Qt::ControlModifier) << 32826 << QStringList{};
 }
 
 void TestMainWindow::acceleratorReachesItsCommand()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    QFETCH(int, openedDocuments);
-    QFETCH(int, messages);
+    QFETCH(int, command);
+    QFETCH(QStringList, effects);
     MainWindowFixture fixture;
     fixture.desktop.setShellSucceeds(false);
     fixture.showActive();
+    QList<int> issued;
+    RecordAcceleratorCommands(*fixture.window, this, issued);
+    const QStringList before = Observable(fixture);
     // From a control of the window too, not only from the window itself.
     fixture.window->control(IDC_MCU_LIST)->setFocus();
     QTest::keyClick(fixture.window.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(fixture.desktop.openedDocuments().size(), openedDocuments);
-    QCOMPARE(fixture.desktop.messages().size(), messages);
-    if (openedDocuments) {
-        QCOMPARE(fixture.desktop.openedDocuments().first(),
-                 QDir(fixture.directory()).filePath(QStringLiteral("Manual/MorvikGang-4使用手册.pdf")));
-        QCOMPARE(fixture.desktop.messageTexts().first(), QStringLiteral("无法找到使用手册！"));
-        QCOMPARE(fixture.desktop.messages().first().caption, QStringLiteral("错误！"));
+
+    QCOMPARE(issued, QList<int>{command});
+    QStringList after = Observable(fixture);
+    for (const QString& line : before)
+        after.removeOne(line);
+    const QString directory = QDir(fixture.directory()).path() + u'/';
+    after.replaceInStrings(directory, QString());
+    std::sort(after.begin(), after.end());
+    QCOMPARE(after, effects);
+    if (!effects.isEmpty() && effects.first().startsWith(QStringLiteral("box:")))
+        QCOMPARE(fixture.desktop.messages().last().caption, command == 32809 ? QStringLiteral("错误！") : QStringLiteral("提示"));
+}
+
+void TestMainWindow::acceleratorTableMatchesItsKeys()
+{
+    MainWindowFixture fixture;
+    const QMap<QString, int> table = {
+        {"Ctrl+O", 32813}, {"Ctrl+X", 32784}, {"F5", 32790},  {"F6", 32816},     {"Ctrl+C", 32826},
+        {"Ctrl+B", 32814}, {"Ctrl+S", 32815}, {"F7", 32817},  {"F8", 32775},     {"F9", 32781},
+        {"F10", 32818},    {"F11", 32819},    {"F12", 32791}, {"F1", 32821},     {"F2", 32792},
+        {"F3", 32820},     {"F4", 32809},     {"Ctrl+V", 32822}, {"Ctrl+W", 32823},
+    };
+    QMap<QString, int> built;
+    for (const QShortcut* shortcut : fixture.window->findChildren<QShortcut*>()) {
+        const QString key = shortcut->key().toString(QKeySequence::PortableText);
+        QVERIFY2(!built.contains(key), qPrintable(key));
+        built.insert(key, shortcut->objectName().toInt());
+        QCOMPARE(shortcut->context(), Qt::WindowShortcut);
     }
-    QVERIFY(fixture.window->isVisible());
+    QCOMPARE(built, table);
+}
+
+void TestMainWindow::menuMatchesItsTable()
+{
+    MainWindowFixture fixture;
+    using Entries = QList<QPair<int, QString>>;  // command 0: separator
+    const QList<QPair<QString, Entries>> table = {
+        {"文件(&F)",
+         {{32813, "打开文件(&O)"}, {32814, "打开qpk文件(&B)"}, {0, {}}, {32815, "保存qpk文件(&S)"},
+          {32852, "切换qpk文件型号(&C)"}, {0, {}}, {32784, "退出(&X)"}}},
+        {"编辑(&E)", {{32849, "允许编辑(&E)"}}},
+        {"设置(&S)", {{32816, "设置选项字(&O)"}, {32817, "设置滚动码(&R)"}, {0, {}}, {32850, "脱机烧录设置(&W)"}}},
+        {"设备(&D)",
+         {{32818, "下载数据(&D)"}, {32826, "上传数据(&U)"}, {0, {}}, {32781, "上传烧写器状态(&S)"}, {0, {}},
+          {32821, "固件升级(&F)"}}},
+        {"联机操作(&C)", {{32820, "读出芯片(&R)"}}},
+        {"帮助(&H)", {{32822, "版本信息(&I)"}, {0, {}}, {32809, "使用说明(&M)"}}},
+    };
+    auto* bar = fixture.window->findChild<QMenuBar*>();
+    QVERIFY(bar);
+    const QList<QAction*> popups = bar->actions();
+    QCOMPARE(popups.size(), table.size());
+    for (qsizetype p = 0; p < table.size(); ++p) {
+        QCOMPARE(popups[p]->text(), table[p].first);
+        QVERIFY(popups[p]->menu());
+        const QList<QAction*> entries = popups[p]->menu()->actions();
+        QCOMPARE(entries.size(), table[p].second.size());
+        for (qsizetype e = 0; e < entries.size(); ++e) {
+            const auto& [command, text] = table[p].second[e];
+            QCOMPARE(entries[e]->isSeparator(), command == 0);
+            if (command == 0)
+                continue;
+            QCOMPARE(entries[e]->text(), text);
+            QCOMPARE(entries[e], fixture.window->menuAction(command));
+            QVERIFY(entries[e]->isEnabled());  // the window itself greys no menu entry
+        }
+    }
+}
+
+void TestMainWindow::toolbarMatchesItsTable()
+{
+    MainWindowFixture fixture;
+    struct Button {
+        int command;  // 0: separator
+        QString text;
+        QString tip;
+    };
+    const QList<Button> table = {
+        {32813, "打开文件", "打开下载文件"}, {32814, "打开qpk", "打开qpk文件"}, {32815, "保存qpk", "保存qpk文件"},
+        {0, {}, {}},
+        {32816, "选项配置", "设置选项字"},   {32817, "滚动码", "设置滚动码"},
+        {0, {}, {}},
+        {32818, "下载", "下载数据"},         {32819, "上传", "上传数据"},   {32820, "读出芯片", "读出芯片"},
+        {0, {}, {}},
+        {32821, "固件升级", "固件升级"},     {32822, "版本信息", "版本信息"}, {32823, "删除程序", "删除程序"},
+    };
+    auto* toolbar = fixture.window->findChild<QToolBar*>();
+    QVERIFY(toolbar);
+    const QList<QAction*> actions = toolbar->actions();
+    QCOMPARE(actions.size(), table.size());
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        QCOMPARE(actions[i]->isSeparator(), table[i].command == 0);
+        if (table[i].command == 0)
+            continue;
+        QCOMPARE(actions[i]->text(), table[i].text);
+        QCOMPARE(actions[i]->toolTip(), table[i].tip);
+        QCOMPARE(actions[i], fixture.window->toolbarAction(table[i].command));
+    }
 }
 
 void TestMainWindow::endsOnEscExitCommandAndEnter_data()

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "resources/ControlIds.h"
+#include "chip/core/ChipSettings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -48,6 +49,7 @@ private slots:
     void startsWithProgrammerInBootloader();
     void followsRemovalAndReturn();
     void selectsModelStoredInProgrammer();
+    void storedModelWithoutChipClassTellsSo();
     void keepsSelectedModel();
     void statusAndModelCheckCommands();
 };
@@ -105,6 +107,33 @@ void TestMainWindowProgrammer::selectsModelStoredInProgrammer()
     QCOMPARE(g_pChip->m_strModel, QStringLiteral("VQ21503"));
     QCOMPARE(window.lineCount(IDC_SIZE_LIST), 3);
     QVERIFY(window.isChecked(IDC_MODE_ALL));
+
+    // Choosing the adopted model in the list is no change.
+    g_OfflineSettings.m_nImageNumber = 3;
+    auto* list = window.control<QComboBox>(IDC_MCU_LIST);
+    emit list->activated(list->currentIndex());
+    QCOMPARE(g_OfflineSettings.m_nImageNumber, 3u);
+    QCOMPARE(window.lineCount(IDC_SIZE_LIST), 3);
+}
+
+void TestMainWindowProgrammer::storedModelWithoutChipClassTellsSo()
+{
+    const auto programmer = Programmer();
+    MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), programmer);
+    CbenchhostDlg& window = *fixture.window;
+    fixture.bus->detach(programmer);
+    fixture.deliverNotifications();
+    sim::SimState state = programmer->state();
+    state.imageModel = "24CXX";
+    programmer->setState(state);
+    window.addLine(IDC_SIZE_LIST, QStringLiteral("MCU 程序区大小：8192"));
+
+    fixture.bus->attach(programmer);  // its status query adopts the stored model
+    fixture.deliverNotifications();
+    QCOMPARE(window.text(IDC_MCU_LIST), QStringLiteral("24CXX"));
+    QVERIFY(!g_pChip);
+    QVERIFY(StatusLines(window).contains(QStringLiteral("所选MCU类型暂不支持！")));
+    QCOMPARE(window.lineCount(IDC_SIZE_LIST), 0);
 }
 
 void TestMainWindowProgrammer::keepsSelectedModel()

@@ -3,11 +3,14 @@
 #include "resources/ControlIds.h"
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipSettings.h"
+#include "chip/families/c51/EepromDataFile.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +62,15 @@ private:
     LoadResult m_data;
 };
 
+// A chip that asks for an EEPROM data file after every program load and reads it.
+class DataFileChip : public BaseChip {
+public:
+    DataFileChip() : BaseChip(0) {}
+    LoadResult LoadProgramFile(platform::Controls&, const ProgramFile&) override { return LoadWantsDataFile; }
+    LoadResult LoadDataFile(platform::Controls& window) override { return LoadEepromDataFile(*this, window); }
+    void EditOptions(platform::Controls&) override {}
+};
+
 ScriptedChip* InstallScriptedChip(const QString& model, LoadResult program, LoadResult data = LoadOk)
 {
     g_nMcuIndex = RowOf(model);
@@ -68,6 +80,8 @@ ScriptedChip* InstallScriptedChip(const QString& model, LoadResult program, Load
     g_pChip = std::move(chip);
     return raw;
 }
+
+using Bytes = std::vector<std::uint8_t>;
 
 const QString kHexProgram = QStringLiteral(":0400000001020304F2\n:00000001FF\n");
 
@@ -81,13 +95,19 @@ private slots:
     void selectionShowsSizesAndModes_data();
     void selectionShowsSizesAndModes();
     void selectionOfModelWithoutClassTellsSo();
+    void choosingCurrentModelAgainKeepsTheFile();
     void openHexShowsListingAndChecksums();
+    void failedLoadKeepsImagesAndClearsViews_data();
+    void failedLoadKeepsImagesAndClearsViews();
+    void family20LoadShowsOnlyTheNewFile();
     void openWithoutModelAsksForOne();
     void cancelledDialogChangesNothing();
     void loadResultMessages_data();
     void loadResultMessages();
     void dataFileAndOptionQuestions_data();
     void dataFileAndOptionQuestions();
+    void unreadableDataFileChangesNothing_data();
+    void unreadableDataFileChangesNothing();
     void optionsAndRollingCodeNeedData();
     void allowEditTogglesPagesAndTellsOnce();
     void checksumPanelSwitchesViews();
@@ -153,6 +173,32 @@ void TestProgramFile::selectionOfModelWithoutClassTellsSo()
     QCOMPARE(fixture.window->lineCount(IDC_SIZE_LIST), 0);
 }
 
+void TestProgramFile::choosingCurrentModelAgainKeepsTheFile()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("VQ1302"));
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("app.hex"), kHexProgram.toLatin1()));
+    window.OnCommand(ID_OPEN_FILE);
+    const BaseChip* chip = g_pChip.get();
+    g_OfflineSettings.m_nImageNumber = 3;
+
+    SelectModel(window, QStringLiteral("VQ1302"));  // the entry already selected
+    QCOMPARE(g_pChip.get(), chip);
+    QCOMPARE(g_bFileLoaded.load(), 1);
+    QCOMPARE(g_OfflineSettings.m_nImageNumber, 3u);
+    QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), 512);
+    window.selectLine(IDC_PROGRAM_LIST, 0);
+    QCOMPARE(window.text(IDC_PROGRAM_LIST), QStringLiteral("0000H: 01 02 03 04 FF FF FF FF FF FF FF FF FF FF FF FF "));
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));
+
+    SelectModel(window, QStringLiteral("VQ21503"));  // another entry: the change runs
+    QCOMPARE(g_bFileLoaded.load(), 0);
+    QCOMPARE(g_OfflineSettings.m_nImageNumber, 0u);
+    QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), 0);
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QString());
+}
+
 void TestProgramFile::openHexShowsListingAndChecksums()
 {
     MainWindowFixture fixture;
@@ -163,7 +209,7 @@ void TestProgramFile::openHexShowsListingAndChecksums()
     fixture.showActive();
     QTest::keyClick(fixture.window.get(), Qt::Key_O, Qt::ControlModifier);
 
-    QCOMPARE(fixture.desktop.fileDialogFilters().value(0), QStringLiteral("hex文件 (*.hex *.HEX);;bin文件 (*.bin *.BIN)"));
+    QCOMPARE(fixture.desktop.fileDialogFilters().value(0), QStringLiteral("hex文件 (*.[hH][eE][xX]);;bin文件 (*.[bB][iI][nN])"));
     QVERIFY(fixture.desktop.messages().isEmpty());
     QCOMPARE(g_bFileLoaded.load(), 1);
     QCOMPARE(g_strLastFileName, QStringLiteral("app.hex"));
@@ -171,9 +217,90 @@ void TestProgramFile::openHexShowsListingAndChecksums()
     window.selectLine(IDC_PROGRAM_LIST, 0);
     QCOMPARE(window.text(IDC_PROGRAM_LIST),
              QStringLiteral("0000H: 01 02 03 04 FF FF FF FF FF FF FF FF FF FF FF FF "));
-    const std::uint32_t sum = 1 + 2 + 3 + 4 + 0xFF * (8192 - 4);
-    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), ChecksumText(sum));
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));  // 1 + 2 + 3 + 4 + 8188 x 0xFF
     QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("打开文件：") + path);
+}
+
+const int kChecksumFields[] = {IDC_PROGRAM_CHECKSUM, IDC_OPTION_CHECKSUM, IDC_TOTAL_CHECKSUM, IDC_CHECK_CODE,
+                               IDC_DATA_CHECKSUM,    IDC_MODE_CHECKSUM,   IDC_MODE_CHECK_CODE};
+
+void TestProgramFile::failedLoadKeepsImagesAndClearsViews_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("listingRows");
+
+    const QString wrongLength = QStringLiteral("文件长度与芯片型号不符！");
+    QTest::newRow("invalid HEX line") << "bad.hex" << QByteArray(":0400000055555555A8\nxyz\n")
+                                      << QStringList{"无效的HEX文件！", wrongLength} << 0;
+    QTest::newRow("HEX without end record") << "short.hex" << QByteArray(":0400000055555555A8\n")
+                                            << QStringList{"无效的HEX文件！", wrongLength} << 0;
+    QTest::newRow("HEX past the flash") << "far.hex" << QByteArray(":0400000055555555A8\n:042000005555555588\n")
+                                        << QStringList{"Hex文件的长度超出了所选芯片的flash范围！\n第2行", wrongLength} << 0;
+    QTest::newRow("BIN one byte too long") << "big.bin" << QByteArray(8193, '\x55')
+                                           << QStringList{"bin文件大小超出范围！", wrongLength} << 512;
+}
+
+// A failed load leaves the images as they were: the checksum fields are
+// emptied, a HEX failure empties the listing, and what stays shown is the
+// earlier file.
+void TestProgramFile::failedLoadKeepsImagesAndClearsViews()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, listingRows);
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("VQ1302"));
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("good.hex"), kHexProgram.toLatin1()));
+    window.OnCommand(ID_OPEN_FILE);
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));
+    window.OnCommand(IDC_MODE_PROGRAM);  // the mode view's fields filled too
+    QCOMPARE(window.text(IDC_MODE_CHECKSUM), QStringLiteral("0xDC0E"));
+
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), name, content));
+    window.OnCommand(ID_OPEN_FILE);
+    QCOMPARE(fixture.desktop.messageTexts(), boxes);
+    QCOMPARE(g_bFileLoaded.load(), 0);
+    for (int field : kChecksumFields)
+        QCOMPARE(window.text(field), QString());
+    QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), listingRows);
+    if (listingRows > 0) {
+        window.selectLine(IDC_PROGRAM_LIST, 0);
+        QCOMPARE(window.text(IDC_PROGRAM_LIST), QStringLiteral("0000H: 01 02 03 04 FF FF FF FF FF FF FF FF FF FF FF FF "));
+    }
+    const std::span<const std::uint8_t> program = g_pChip->ProgramImage();
+    QCOMPARE(program.size(), std::size_t(8192));
+    QCOMPARE(Bytes(program.begin(), program.begin() + 6), Bytes({0x01, 0x02, 0x03, 0x04, 0xFF, 0xFF}));
+    QVERIFY(std::ranges::all_of(program.subspan(4), [](std::uint8_t b) { return b == 0xFF; }));
+
+    window.OnCommand(IDC_MODE_PROGRAM);  // what the images hold is the earlier file
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));
+}
+
+// Family 20 has no blank pattern of its own; a load still starts from 0xFF.
+void TestProgramFile::family20LoadShowsOnlyTheNewFile()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("C5120A"));  // 8192 program bytes
+    QVERIFY(g_pChip);
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("big.bin"), QByteArray(3000, '\x00')));
+    window.OnCommand(ID_OPEN_FILE);
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0x33B8"));  // 5192 x 0xFF
+
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("small.hex"), kHexProgram.toLatin1()));
+    window.OnCommand(ID_OPEN_FILE);
+    QVERIFY(fixture.desktop.messageTexts().isEmpty());
+    QCOMPARE(g_bFileLoaded.load(), 1);
+    QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), 512);
+    window.selectLine(IDC_PROGRAM_LIST, 0);
+    QCOMPARE(window.text(IDC_PROGRAM_LIST), QStringLiteral("0000H: 01 02 03 04 FF FF FF FF FF FF FF FF FF FF FF FF "));
+    window.selectLine(IDC_PROGRAM_LIST, 187);  // bytes 2992..3007 held zeros of the BIN
+    QCOMPARE(window.text(IDC_PROGRAM_LIST), QStringLiteral("0BB0H: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF "));
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));
 }
 
 void TestProgramFile::openWithoutModelAsksForOne()
@@ -253,6 +380,9 @@ void TestProgramFile::dataFileAndOptionQuestions_data()
     QTest::newRow("data file too short ends the command")
         << "VQ1527" << int(LoadWantsDataFile) << int(platform::MessageAnswer::Ok) << int(LoadWrongLength)
         << QStringList{eeprom, "EEPROM数据文件长度有误！"} << 1 << 0;
+    QTest::newRow("unreadable data file ends the command")
+        << "VQ1527" << int(LoadWantsDataFile) << int(platform::MessageAnswer::Ok) << int(LoadOpenError)
+        << QStringList{eeprom, "无法打开EEPROM数据文件！"} << 1 << 0;
     QTest::newRow("data file loaded, options follow")
         << "VQ1527" << int(LoadWantsDataFile) << int(platform::MessageAnswer::Ok) << int(LoadOk)
         << QStringList{eeprom, options} << 1 << 1;
@@ -284,6 +414,35 @@ void TestProgramFile::dataFileAndOptionQuestions()
     QCOMPARE(chip->dataLoads, dataLoads);
     QCOMPARE(chip->optionEdits, optionEdits);
     QCOMPARE(g_bFileLoaded.load(), 1);
+}
+
+void TestProgramFile::unreadableDataFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("dataFile");  // relative to the working directory
+    QTest::newRow("missing file") << "missing.bin";
+    QTest::newRow("a folder") << "folder.bin";
+}
+
+void TestProgramFile::unreadableDataFileChangesNothing()
+{
+    QFETCH(QString, dataFile);
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    QVERIFY(QDir(fixture.directory()).mkdir(QStringLiteral("folder.bin")));
+    SelectModel(window, QStringLiteral("VQ21503"));  // 512 data bytes
+    g_pChip = std::make_unique<DataFileChip>();
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("p.hex"), QByteArrayLiteral(":00000001FF\n")));
+    fixture.desktop.queueAnswer(platform::MessageAnswer::Ok);
+    fixture.desktop.queueFileName(QDir(fixture.directory()).filePath(dataFile));
+    window.setText(IDC_DATA_TEXT, QStringLiteral("000H: 5A "));
+    window.OnCommand(ID_OPEN_FILE);
+
+    QCOMPARE(fixture.desktop.messageTexts(), QStringList({"是否打开EEPROM数据文件？", "无法打开EEPROM数据文件！"}));
+    QCOMPARE(fixture.desktop.messages().last().caption, QStringLiteral("错误！"));
+    QCOMPARE(g_bFileLoaded.load(), 1);  // the program file stays loaded
+    QVERIFY(std::ranges::all_of(g_pChip->DataImage(), [](std::uint8_t b) { return b == 0xFF; }));
+    QCOMPARE(window.text(IDC_DATA_TEXT), QStringLiteral("000H: 5A "));
+    QCOMPARE(window.text(IDC_DATA_CHECKSUM), QString());
 }
 
 void TestProgramFile::optionsAndRollingCodeNeedData()
@@ -333,14 +492,14 @@ void TestProgramFile::checksumPanelSwitchesViews()
 
     // A mode radio recomputes the combined fields.
     QTest::mouseClick(window.control(IDC_MODE_PROGRAM), Qt::LeftButton);
-    QCOMPARE(window.text(IDC_MODE_CHECKSUM), ChecksumText(g_pChip->GetProgramChecksum()));
+    QCOMPARE(window.text(IDC_MODE_CHECKSUM), QStringLiteral("0xC000"));  // 16384 x 0xFF
     QTest::mouseClick(window.control(IDC_MODE_ALL), Qt::LeftButton);
     QCOMPARE(window.text(IDC_MODE_CHECK_CODE), QString());
 
     QTest::mouseDClick(window.control(IDC_MODE_CHECKSUM_LABEL), Qt::LeftButton);
     QVERIFY(window.control(IDC_PROGRAM_CHECKSUM)->isVisible());
     QVERIFY(!window.control(IDC_MODE_CHECKSUM)->isVisible());
-    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), ChecksumText(g_pChip->GetProgramChecksum()));
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xC000"));
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
     window.grab().save(QStringLiteral(SCREENSHOT_DIR "/main_window_model.png"));
 }
@@ -373,22 +532,24 @@ void TestProgramFile::pagesWriteBackOnFocusLoss()
     fixture.showActive();
 
     auto* dataEdit = window.findChild<QPlainTextEdit*>(QStringLiteral("1277"));
+    QCOMPARE(dataEdit->textCursor().position(), 6);  // the rendered page starts on its first digit
     const std::vector<std::uint8_t> before(g_pChip->DataImage().begin(), g_pChip->DataImage().end());
     window.setText(IDC_DATA_CHECKSUM, QString());
     dataEdit->setFocus();
     window.control(IDC_MCU_LIST)->setFocus();  // editing off: the same bytes go back
     QCOMPARE(std::vector<std::uint8_t>(g_pChip->DataImage().begin(), g_pChip->DataImage().end()), before);
-    QCOMPARE(window.text(IDC_DATA_CHECKSUM), ChecksumText(g_pChip->GetDataChecksum()));
+    QCOMPARE(window.text(IDC_DATA_CHECKSUM), QStringLiteral("0xFE00"));  // 512 x 0xFF
 
     window.menuAction(ID_ALLOW_EDIT)->trigger();
     dataEdit->setFocus();
     QTextCursor cursor = dataEdit->textCursor();
-    cursor.setPosition(5);  // "000H: " labels for 512 bytes; first digit
+    cursor.setPosition(5);  // "000H: " labels for 512 bytes: the blank before the first digit
     dataEdit->setTextCursor(cursor);
     QTest::keyClicks(dataEdit, QStringLiteral("12"));
+    QVERIFY(dataEdit->toPlainText().startsWith(QStringLiteral("000H: 12 FF ")));
     window.control(IDC_MCU_LIST)->setFocus();
     QCOMPARE(g_pChip->DataImage()[0], std::uint8_t(0x12));
-    QCOMPARE(window.text(IDC_DATA_CHECKSUM), ChecksumText(g_pChip->GetDataChecksum()));
+    QCOMPARE(window.text(IDC_DATA_CHECKSUM), QStringLiteral("0xFD13"));  // 0x12 + 511 x 0xFF
 }
 
 void TestProgramFile::optionPageTypingReachesOptionChecksum()
@@ -401,8 +562,7 @@ void TestProgramFile::optionPageTypingReachesOptionChecksum()
     fixture.desktop.queueAnswer(platform::MessageAnswer::Cancel);
     window.OnCommand(ID_OPEN_FILE);
     QCOMPARE(fixture.desktop.messageTexts(), QStringList{"是否对选项进行设定？"});
-    const std::uint8_t byte31 = g_pChip->GetOptionBuffer()[31];
-    QCOMPARE(window.text(IDC_OPTION_CHECKSUM), ChecksumText(g_pChip->GetOptionBuffer()[30] + byte31));
+    QCOMPARE(window.text(IDC_OPTION_CHECKSUM), QStringLiteral("0x0000"));  // option bytes 30 and 31 blank (0x00)
 
     fixture.showActive();
     window.menuAction(ID_ALLOW_EDIT)->trigger();
@@ -414,7 +574,7 @@ void TestProgramFile::optionPageTypingReachesOptionChecksum()
     QTest::keyClicks(optionEdit, QStringLiteral("5a"));
     window.control(IDC_MCU_LIST)->setFocus();
     QCOMPARE(g_pChip->GetOptionBuffer()[30], std::uint8_t(0x5A));
-    QCOMPARE(window.text(IDC_OPTION_CHECKSUM), ChecksumText(0x5A + byte31));
+    QCOMPARE(window.text(IDC_OPTION_CHECKSUM), QStringLiteral("0x005A"));
 }
 
 void TestProgramFile::emptyPageFocusLossWritesNothing()
@@ -429,14 +589,41 @@ void TestProgramFile::emptyPageFocusLossWritesNothing()
         QCOMPARE(window.text(field), QString());
 }
 
+namespace {
+
+// Counts the checksum refreshes that page read-backs ask of the chip.
+class RefreshCountingChip : public ScriptedChip {
+public:
+    RefreshCountingChip() : ScriptedChip(LoadOk, LoadOk) {}
+    void RefreshChecksums(platform::Controls& window, bool afterRead) override
+    {
+        ++refreshes;
+        ScriptedChip::RefreshChecksums(window, afterRead);
+    }
+    int refreshes = 0;
+};
+
+}  // namespace
+
 void TestProgramFile::closingWithFocusInPage()
 {
     MainWindowFixture fixture;
     SelectModel(*fixture.window, QStringLiteral("VQ21503"));
+    auto chip = std::make_unique<RefreshCountingChip>();
+    RefreshCountingChip* counting = chip.get();
+    g_pChip = std::move(chip);
+    fixture.window->setText(IDC_OPTION_TEXT, QStringLiteral("00H: 5A "));
     fixture.showActive();
-    fixture.window->findChild<QPlainTextEdit*>(QStringLiteral("1275"))->setFocus();
-    fixture.window.reset();  // the page loses the focus while the window goes
-    QVERIFY(!fixture.window);
+    auto* optionEdit = fixture.window->findChild<QPlainTextEdit*>(QStringLiteral("1275"));
+
+    // While the window lives, a page losing the focus is read back.
+    optionEdit->setFocus();
+    fixture.window->control(IDC_MCU_LIST)->setFocus();
+    QCOMPARE(counting->refreshes, 1);
+
+    optionEdit->setFocus();
+    fixture.window.reset();  // the page loses the focus while the window goes: no read-back
+    QCOMPARE(counting->refreshes, 1);
 }
 
 void TestProgramFile::uploadAndModelCheckAnswer()

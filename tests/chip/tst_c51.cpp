@@ -2,7 +2,6 @@
 #include "chip/core/WorkbenchState.h"
 #include "chip/families/c51/C51PlainChips.h"
 #include "chip/families/c51/EepromDataFile.h"
-#include "chip/loaders/OpenFileFilter.h"
 #include "platform/MemoryControls.h"
 #include "platform/ScriptedDesktop.h"
 
@@ -102,7 +101,7 @@ private slots:
 
         QCOMPARE(controls.lineCount(1002), 4);
         QCOMPARE(controls.lines(1002).first(), QStringLiteral("0000H: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F "));
-        QCOMPARE(controls.text(1008), ChecksumText(chip.GetProgramChecksum()));
+        QCOMPARE(controls.text(1008), QStringLiteral("0x2CF6"));  // 0 + ... + 15, 0x11 + ... + 0x44, 44 x 0xFF
         QCOMPARE(controls.text(1275), QStringLiteral("00H: FF FF FF FF "));
         QVERIFY(controls.text(1277).startsWith(QStringLiteral("00H: FF")));
         QVERIFY(desktop.messages().isEmpty());
@@ -304,13 +303,14 @@ private slots:
     void dataFile_data()
     {
         QTest::addColumn<int>("eeprom");
-        QTest::addColumn<int>("fileLength");  // -1: cancelled, -2: missing file
+        QTest::addColumn<int>("fileLength");  // -1: cancelled, -2: missing file, -3: a folder
         QTest::addColumn<int>("result");
         QTest::addRow("exact length") << 16 << 16 << LoadOk;
         QTest::addRow("one byte short") << 16 << 15 << LoadWrongLength;
         QTest::addRow("one byte long") << 16 << 17 << LoadWrongLength;
         QTest::addRow("cancelled") << 16 << -1 << LoadNothing;
         QTest::addRow("missing file") << 16 << -2 << LoadOpenError;
+        QTest::addRow("a folder") << 16 << -3 << LoadOpenError;
         QTest::addRow("empty file, no data area") << 0 << 0 << LoadOk;
     }
 
@@ -327,17 +327,19 @@ private slots:
             desktop.queueFileName(WriteFile(dir, QStringLiteral("eeprom.bin"), bytes));
         else if (fileLength == -2)
             desktop.queueFileName(dir.filePath(QStringLiteral("missing.bin")));
+        else if (fileLength == -3)
+            desktop.queueFileName(dir.path());
         Chip_VQ1302 chip;
         platform::MemoryControls controls;
 
         QCOMPARE(chip.LoadData(controls), result);
-        QCOMPARE(desktop.fileDialogFilters(), QStringList{ToQtFileFilter(QStringLiteral("bin文件|*.bin||"))});
+        QCOMPARE(desktop.fileDialogFilters(), QStringList{"bin文件 (*.[bB][iI][nN])"});
         const auto data = chip.DataImage();
         if (result == LoadOk) {
             QVERIFY(std::ranges::equal(data, QByteArrayView(bytes), [](std::uint8_t a, char b) { return a == std::uint8_t(b); }));
             if (eeprom > 0) {
                 QVERIFY(controls.text(1277).startsWith(QStringLiteral("00H: 01 02 03 ")));
-                QCOMPARE(controls.text(1278), ChecksumText(chip.GetDataChecksum()));
+                QCOMPARE(controls.text(1278), QStringLiteral("0x0088"));  // 1 + 2 + ... + 16
             }
         } else {
             QVERIFY(AllBytes(data, 0xFF));

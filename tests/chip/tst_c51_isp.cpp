@@ -67,6 +67,9 @@ std::unique_ptr<IspOptionDialog> OpenDialog(BaseChip& chip)
     return dialog;
 }
 
+// In a list of clicks: no radio of the ISP area checked from here on.
+constexpr int kClearIspArea = -1;
+
 int IspAreaFirst(const BaseChip& chip)
 {
     return dynamic_cast<const Chip_VQ1619*>(&chip) ? 1253 : 1216;
@@ -305,6 +308,13 @@ private slots:
         QTest::addRow("C1619 strong drive on") << 6 << 0x00 << 0x00 << QList<int>{1181} << 0x00 << 0x02;
         QTest::addRow("C1619 strong drive off") << 6 << 0x00 << 0xFF << QList<int>{1181} << 0x00 << 0xFD;
         QTest::addRow("C1527 keeps the strong-drive bit") << 2 << 0x00 << 0x02 << QList<int>{1078} << 0x00 << 0x82;
+        for (int subtype : {2, 6}) {
+            const char* dialog = IsVq1619(subtype) ? "C1619" : "C1527";
+            QTest::addRow("%s no radio checked keeps the ISP area", dialog)
+                << subtype << 0xF9 << 0x00 << QList<int>{kClearIspArea, 1078} << 0xF9 << 0x80;
+            QTest::addRow("%s no radio checked, ISP protection on", dialog)
+                << subtype << 0xF9 << 0x00 << QList<int>{kClearIspArea, 1130} << 0xFD << 0x00;
+        }
     }
 
     void clicksEncodeTheWorkingCopy()
@@ -317,8 +327,12 @@ private slots:
         QFETCH(int, copy31);
         std::unique_ptr<BaseChip> chip = BuildIspChip(subtype, std::uint8_t(byte30), std::uint8_t(byte31));
         std::unique_ptr<IspOptionDialog> dialog = OpenDialog(*chip);
-        for (int id : clicks)
-            Click(dialog->control(id));
+        for (int id : clicks) {
+            if (id == kClearIspArea)
+                dialog->checkRadio(IspAreaFirst(*chip), -1);
+            else
+                Click(dialog->control(id));
+        }
 
         QCOMPARE(CopyByte(0), copy30);
         QCOMPARE(CopyByte(1), copy31);
@@ -355,15 +369,15 @@ private slots:
         QTest::addColumn<int>("ispArea");
         QTest::addColumn<int>("byte30");
         QTest::addRow("in range") << 2 << 0xFA;
-        QTest::addRow("too large") << 6 << 0xFA;
-        QTest::addRow("no radio checked") << -1 << 0xFB;
+        QTest::addRow("too large: area kept") << 6 << 0xF9;
+        QTest::addRow("no radio checked: area kept") << -1 << 0xF9;
     }
 
     void fieldValuesAreMasked()
     {
         QFETCH(int, ispArea);
         QFETCH(int, byte30);
-        const IspOptionBytes bytes = EncodeIspOptions({.ispArea = ispArea}, {0xFF, 0x00}, true);
+        const IspOptionBytes bytes = EncodeIspOptions({.ispArea = ispArea}, {0xF9, 0x00}, true);
         QCOMPARE(bytes, (IspOptionBytes{std::uint8_t(byte30), 0x00}));
     }
 

@@ -491,7 +491,7 @@ private slots:
         desktop.queueFileName(path);
         platform::MemoryControls controls;
         QCOMPARE(chip->LoadData(controls), result);
-        QVERIFY(desktop.fileDialogFilters().value(0).startsWith(QStringLiteral("mem文件 (*.mem")));
+        QCOMPARE(desktop.fileDialogFilters(), QStringList{"mem文件 (*.[mM][eE][mM])"});
         QCOMPARE(chip->DataImage()[0], std::uint8_t(result == 1 ? 0x30 : 0xFF));
         QCOMPARE(chip->DataImage()[15], std::uint8_t(result == 1 ? 0x3F : 0xFF));
     }

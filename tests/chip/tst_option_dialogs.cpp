@@ -378,8 +378,8 @@ private slots:
         const std::array<std::uint8_t, 8> expected{0x41, 0x48, 0x80, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};
         QVERIFY(std::equal(expected.begin(), expected.end(), chip.OptionImage().begin()));
         QCOMPARE(window.text(1275), QStringLiteral("00H: 41 48 80 "));
-        QCOMPARE(window.text(1024), ChecksumText(chip.GetOptionChecksum()));
-        QCOMPARE(window.text(1280), ChecksumText(chip.GetProgramChecksum()));
+        QCOMPARE(window.text(1024), QStringLiteral("0x0442"));  // 0x41 + 0x48 + 0x80 + 0xA3 + ... + 0xA7
+        QCOMPARE(window.text(1280), QStringLiteral("0x0000"));  // mode 0: the program checksum of no program
     }
 
     void cfgListCancelWritesNothing()
@@ -449,7 +449,7 @@ private slots:
         QCOMPARE(std::count(program.begin(), program.end(), std::uint8_t(0xFF)), 0xFF);
         QCOMPARE(window.lines(1002).size(), 16);
         QVERIFY(window.lines(1002)[15].startsWith(QStringLiteral("00F0H: FE FF ")));
-        QCOMPARE(window.text(1008), ChecksumText(chip.GetProgramChecksum()));
+        QCOMPARE(window.text(1008), QStringLiteral("0xFEFF"));  // 255 x 0xFF + 0xFE
     }
 
     void cfgListGrowsWithItsRows_data()

@@ -5,6 +5,7 @@
 #include "platform/ScriptedDesktop.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,6 +122,8 @@ private slots:
     void fileEndsEvenWhenEmptyLineIsConsumed();
     void qtFileFilter_data();
     void qtFileFilter();
+    void filterMatchesExtensionInAnyCase_data();
+    void filterMatchesExtensionInAnyCase();
     void openFileFilterPerFamily_data();
     void openFileFilterPerFamily();
 };
@@ -385,17 +388,19 @@ void TestRecordReaders::qtFileFilter_data()
     QTest::addColumn<QString>("qt");
 
     QTest::newRow("two filters") << QStringLiteral("hex文件|*.hex|bin文件|*.bin||")
-                                 << QStringLiteral("hex文件 (*.hex *.HEX);;bin文件 (*.bin *.BIN)");
+                                 << QStringLiteral("hex文件 (*.[hH][eE][xX]);;bin文件 (*.[bB][iI][nN])");
     QTest::newRow("patterns in the description")
-        << QStringLiteral("cmx文件(*.cmx)|*.cmx||") << QStringLiteral("cmx文件(*.cmx) (*.cmx *.CMX)");
+        << QStringLiteral("cmx文件(*.cmx)|*.cmx||") << QStringLiteral("cmx文件(*.cmx) (*.[cC][mM][xX])");
     QTest::newRow("several patterns") << QStringLiteral("otp/mtp文件(*.otp;*.mtp)|*.otp;*.mtp||")
-                                      << QStringLiteral("otp/mtp文件(*.otp;*.mtp) (*.otp *.OTP *.mtp *.MTP)");
+                                      << QStringLiteral("otp/mtp文件(*.otp;*.mtp) (*.[oO][tT][pP] *.[mM][tT][pP])");
     QTest::newRow("mixed-case pattern without point")
-        << QStringLiteral("qBin文件(*.qBin)|*qBin||") << QStringLiteral("qBin文件(*.qBin) (*qBin *qbin *QBIN)");
+        << QStringLiteral("qBin文件(*.qBin)|*qBin||") << QStringLiteral("qBin文件(*.qBin) (*[qQ][bB][iI][nN])");
+    QTest::newRow("digit in the extension") << QStringLiteral("sn8文件(*.sn8)|*.sn8||")
+                                            << QStringLiteral("sn8文件(*.sn8) (*.[sS][nN]8)");
     QTest::newRow("single closing bar") << QStringLiteral("bin文件(*.bin)|*.bin|")
-                                        << QStringLiteral("bin文件(*.bin) (*.bin *.BIN)");
+                                        << QStringLiteral("bin文件(*.bin) (*.[bB][iI][nN])");
     QTest::newRow("ends at the first empty field") << QStringLiteral("a|*.a||b|*.b||")
-                                                   << QStringLiteral("a (*.a *.A)");
+                                                   << QStringLiteral("a (*.[aA])");
     QTest::newRow("description without pattern") << QStringLiteral("a") << QString();
     QTest::newRow("empty") << QString() << QString();
 }
@@ -407,32 +412,71 @@ void TestRecordReaders::qtFileFilter()
     QCOMPARE(ToQtFileFilter(windows), qt);
 }
 
+void TestRecordReaders::filterMatchesExtensionInAnyCase_data()
+{
+    QTest::addColumn<QString>("windows");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("shown");
+
+    const QString hexBin = QStringLiteral("hex文件|*.hex|bin文件|*.bin||");
+    QTest::newRow("x.hex") << hexBin << "x.hex" << true;
+    QTest::newRow("x.HEX") << hexBin << "x.HEX" << true;
+    QTest::newRow("x.Hex") << hexBin << "x.Hex" << true;
+    QTest::newRow("x.bIn") << hexBin << "x.bIn" << true;
+    QTest::newRow("x.hexa") << hexBin << "x.hexa" << false;
+    QTest::newRow("xhex") << hexBin << "xhex" << false;
+    QTest::newRow("x.txt") << hexBin << "x.txt" << false;
+    const QString qbin = QStringLiteral("qBin文件(*.qBin)|*qBin||");
+    QTest::newRow("x.QBIN") << qbin << "x.QBIN" << true;
+    QTest::newRow("xqbin without point") << qbin << "xqbin" << true;
+    QTest::newRow("x.qBin.bak") << qbin << "x.qBin.bak" << false;
+    QTest::newRow("x.Mtp") << QStringLiteral("otp/mtp文件(*.otp;*.mtp)|*.otp;*.mtp||") << "x.Mtp" << true;
+}
+
+// Matches the way the file dialog applies a filter's patterns: case-sensitive
+// wildcards, as file names are on Linux.
+void TestRecordReaders::filterMatchesExtensionInAnyCase()
+{
+    QFETCH(QString, windows);
+    QFETCH(QString, fileName);
+    QFETCH(bool, shown);
+    bool matched = false;
+    for (const QString& filter : ToQtFileFilter(windows).split(QStringLiteral(";;"))) {
+        const QString patterns = filter.section(u'(', -1).chopped(1);
+        for (const QString& pattern : patterns.split(u' ')) {
+            const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(pattern));
+            matched = matched || wildcard.match(fileName).hasMatch();
+        }
+    }
+    QCOMPARE(matched, shown);
+}
+
 void TestRecordReaders::openFileFilterPerFamily_data()
 {
     QTest::addColumn<QString>("familyCode");
     QTest::addColumn<QString>("filter");
 
-    const QString hexBin = QStringLiteral("hex文件(*.hex) (*.hex *.HEX);;bin文件(*.bin) (*.bin *.BIN)");
-    const QString hex = QStringLiteral("hex文件(*.hex) (*.hex *.HEX)");
-    QTest::newRow("51") << QStringLiteral("51") << QStringLiteral("hex文件 (*.hex *.HEX);;bin文件 (*.bin *.BIN)");
+    const QString hexBin = QStringLiteral("hex文件(*.hex) (*.[hH][eE][xX]);;bin文件(*.bin) (*.[bB][iI][nN])");
+    const QString hex = QStringLiteral("hex文件(*.hex) (*.[hH][eE][xX])");
+    QTest::newRow("51") << QStringLiteral("51") << QStringLiteral("hex文件 (*.[hH][eE][xX]);;bin文件 (*.[bB][iI][nN])");
     QTest::newRow("32") << QStringLiteral("32") << hexBin;
     QTest::newRow("13") << QStringLiteral("13") << hexBin;
     QTest::newRow("14") << QStringLiteral("14") << hexBin;
-    QTest::newRow("10") << QStringLiteral("10") << QStringLiteral("sn8文件(*.sn8) (*.sn8 *.SN8)");
+    QTest::newRow("10") << QStringLiteral("10") << QStringLiteral("sn8文件(*.sn8) (*.[sS][nN]8)");
     QTest::newRow("12") << QStringLiteral("12")
-                        << QStringLiteral("otp/mtp文件(*.otp;*.mtp) (*.otp *.OTP *.mtp *.MTP)");
+                        << QStringLiteral("otp/mtp文件(*.otp;*.mtp) (*.[oO][tT][pP] *.[mM][tT][pP])");
     QTest::newRow("11") << QStringLiteral("11")
-                        << QStringLiteral("ftc文件(*.ftc) (*.ftc *.FTC);;lst文件(*.lst) (*.lst *.LST);;"
-                                          "bin文件(*.bin) (*.bin *.BIN)");
-    QTest::newRow("15") << QStringLiteral("15") << QStringLiteral("cmx文件(*.cmx) (*.cmx *.CMX)");
-    QTest::newRow("16") << QStringLiteral("16") << QStringLiteral("cds文件(*.cds) (*.cds *.CDS)");
-    QTest::newRow("17") << QStringLiteral("17") << QStringLiteral("qBin文件(*.qBin) (*qBin *qbin *QBIN)");
+                        << QStringLiteral("ftc文件(*.ftc) (*.[fF][tT][cC]);;lst文件(*.lst) (*.[lL][sS][tT]);;"
+                                          "bin文件(*.bin) (*.[bB][iI][nN])");
+    QTest::newRow("15") << QStringLiteral("15") << QStringLiteral("cmx文件(*.cmx) (*.[cC][mM][xX])");
+    QTest::newRow("16") << QStringLiteral("16") << QStringLiteral("cds文件(*.cds) (*.[cC][dD][sS])");
+    QTest::newRow("17") << QStringLiteral("17") << QStringLiteral("qBin文件(*.qBin) (*[qQ][bB][iI][nN])");
     QTest::newRow("18") << QStringLiteral("18") << hex;
     QTest::newRow("19") << QStringLiteral("19") << hex;
-    QTest::newRow("100") << QStringLiteral("100") << QStringLiteral("bin文件(*.bin) (*.bin *.BIN)");
+    QTest::newRow("100") << QStringLiteral("100") << QStringLiteral("bin文件(*.bin) (*.[bB][iI][nN])");
     QTest::newRow("20 has none") << QStringLiteral("20") << QString();
     QTest::newRow("unknown code") << QStringLiteral("7") << QString();
-    QTest::newRow("decimal text with blanks") << QStringLiteral(" 16") << QStringLiteral("cds文件(*.cds) (*.cds *.CDS)");
+    QTest::newRow("decimal text with blanks") << QStringLiteral(" 16") << QStringLiteral("cds文件(*.cds) (*.[cC][dD][sS])");
 }
 
 void TestRecordReaders::openFileFilterPerFamily()

@@ -23,9 +23,9 @@ IspOptionFields DecodeIspOptions(IspOptionBytes bytes)
 
 IspOptionBytes EncodeIspOptions(const IspOptionFields& fields, IspOptionBytes bytes, bool withStrongDrive)
 {
-    std::uint8_t isp = bytes.isp & ~(kIspProtectBit | kIspAreaMask);
-    isp = WithBit(isp, kIspProtectBit, fields.ispProtect);
-    isp |= std::uint8_t(fields.ispArea) & kIspAreaMask;
+    std::uint8_t isp = WithBit(bytes.isp, kIspProtectBit, fields.ispProtect);
+    if (fields.ispArea >= 0 && fields.ispArea <= kIspAreaMask)
+        isp = std::uint8_t((isp & ~kIspAreaMask) | fields.ispArea);
 
     std::uint8_t protect = bytes.protect;
     protect = WithBit(protect, kUserCodeProtectBit, fields.userCodeProtect);

@@ -9,7 +9,7 @@
 // switches. Bits without a field are kept as they are.
 struct IspOptionFields {
     bool ispProtect = false;       // byte 30 bit 2
-    int ispArea = 0;               // byte 30 bits 1..0
+    int ispArea = 0;               // byte 30 bits 1..0; -1 when no area is chosen
     bool userCodeProtect = false;  // byte 31 bit 7
     bool hardLock = false;         // byte 31 bit 6
     bool strongDrive = false;      // byte 31 bit 1
@@ -36,7 +36,7 @@ inline constexpr std::uint8_t kUserCodeProtectBit = 0x80;
 IspOptionFields DecodeIspOptions(IspOptionBytes bytes);
 
 // Writes the fields into bytes; the strong-drive bit only when withStrongDrive.
-// The ISP area is masked to its two bits.
+// An ISP area outside 0..3 (no radio checked) keeps the area bits.
 IspOptionBytes EncodeIspOptions(const IspOptionFields& fields, IspOptionBytes bytes, bool withStrongDrive);
 
 // The two bytes as "%02X " each, for the dialogs' option text.
