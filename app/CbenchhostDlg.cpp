@@ -6,6 +6,7 @@
 
 #include "chip/core/WorkbenchState.h"
 #include "link/ProgrammerLink.h"
+#include "link/TransferWorker.h"
 #include "platform/UiThread.h"
 #include "platform/WidgetAccess.h"
 #include "resources/ControlIds.h"
@@ -55,6 +56,8 @@ CbenchhostDlg::CbenchhostDlg(DeviceAccess access, QWidget* parent)
 
 CbenchhostDlg::~CbenchhostDlg()
 {
+    // A transfer still running is stopped before the controls it writes go away.
+    EndTransferWorkers();
     // Closing takes the focus from the pages: no read-back into a window being destroyed.
     if (m_pageOption)
         m_pageOption->disconnect(this);
@@ -164,12 +167,7 @@ void CbenchhostDlg::addLine(int id, const QString& line)
 
 void CbenchhostDlg::setListRows(int id, int rowCount, std::function<QString(int)> rowText)
 {
-    platform::runOnUiThread(this, [&] {
-        QWidget* list = findControl(id);
-        platform::clearWidgetList(list);
-        for (int row = 0; row < rowCount; ++row)
-            platform::addWidgetLine(list, rowText(row));
-    });
+    platform::runOnUiThread(this, [&] { platform::setWidgetRows(findControl(id), rowCount, rowText); });
 }
 
 int CbenchhostDlg::lineCount(int id) const

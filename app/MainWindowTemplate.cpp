@@ -16,7 +16,7 @@ DialogLayout buildTemplate()
         {
             {1000, K::PushButton, "查找设备", {385, 11, 17, 18}, Hidden},
             {1001, K::PushButton, "浏览", {16, 11, 17, 18}, Hidden},
-            {1002, K::ListBox, "", {10, 40, 421, 269}, NoSelection | ScrollBars},
+            {1002, K::ListBox, "", {10, 40, 421, 269}, NoSelection | ScrollBars | RowsOnDemand},
             {1003, K::ListBox, "", {275, 324, 265, 66}, ScrollBars},
             {1004, K::PushButton, "下载", {108, 11, 17, 18}, Hidden},
             {1005, K::Progress, "", {7, 392, 509, 9}},

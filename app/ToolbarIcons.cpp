@@ -23,7 +23,13 @@ QIcon ToolbarIcon(int command)
         {ID_VERSION, QStyle::SP_MessageBoxInformation},
         {ID_DELETE_PROGRAM, QStyle::SP_TrashIcon},
     };
-    return QApplication::style()->standardIcon(images.value(command, QStyle::SP_CustomBase));
+    const QStyle::StandardPixmap image = images.value(command, QStyle::SP_CustomBase);
+    QStyle* style = QApplication::style();
+    // At scale 1 a 16-pixel toolbar draws the style's 16-pixel image alone, and
+    // taking just that one spares decoding the image in every size.
+    if (qApp->devicePixelRatio() <= 1.0)
+        return QIcon(style->standardPixmap(image));
+    return style->standardIcon(image);
 }
 
 QIcon ApplicationIcon()

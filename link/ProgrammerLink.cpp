@@ -29,6 +29,7 @@ ProgrammerLink::ProgrammerLink(platform::Controls& controls, DeviceAccess access
 {
     connect(m_access.notifier.get(), &platform::DeviceNotifier::arrived, this, &ProgrammerLink::OnDeviceArrival);
     connect(m_access.notifier.get(), &platform::DeviceNotifier::removed, this, &ProgrammerLink::OnDeviceRemoval);
+    connect(&g_TransferLock, &TransferLock::released, this, &ProgrammerLink::runDeferredCheck, Qt::QueuedConnection);
 }
 
 ProgrammerLink::~ProgrammerLink()
@@ -36,8 +37,16 @@ ProgrammerLink::~ProgrammerLink()
     g_HidDevice.close();
 }
 
+QString VendorIdRefusedLine()
+{
+    return QStringLiteral("设置项 %1 不能为 0，已使用默认值 %2！")
+        .arg(QLatin1String(platform::kUsbVendorIdKey), QString::asprintf("0x%04X", platform::Settings().usbVendorId));
+}
+
 void ProgrammerLink::StartupSearch()
 {
+    if (platform::settings().usbVendorIdRefused)
+        m_controls.appendStatusLine(VendorIdRefusedLine());
     m_notificationsActive = m_access.notifier->start(vendorId(), protocol::kProductId);
     g_bDeviceAttached = FindProgrammerDevice(*m_access.transport, vendorId()) ? 1 : 0;
     if (!g_bDeviceAttached) {
@@ -47,7 +56,7 @@ void ProgrammerLink::StartupSearch()
     }
     g_bDeviceOpen = 1;
     announceConnection();
-    CheckProgrammerVersions(false, queryStatusWhenFree());
+    checkConnectionWhenFree(false);
 }
 
 void ProgrammerLink::OnDeviceArrival(const QString& path)
@@ -70,13 +79,15 @@ void ProgrammerLink::OnDeviceArrival(const QString& path)
     }
     g_bDeviceOpen = 1;
     announceConnection();
-    CheckProgrammerVersions(true, queryStatusWhenFree());
+    checkConnectionWhenFree(true);
 }
 
 void ProgrammerLink::OnDeviceRemoval(const QString& path)
 {
     if (!g_bDeviceAttached || path.isEmpty() || path != g_HidDevice.path())
         return;
+    m_deferredCheck = DeferredCheck::None;
+    m_skippedCheck = int(SkippedCheck::None);
     if (g_bDeviceOpen) {
         g_HidDevice.close();
         g_bDeviceOpen = 0;
@@ -94,8 +105,18 @@ void ProgrammerLink::OnDeviceRemoval(const QString& path)
 
 bool ProgrammerLink::OnQueryProgrammerStatus()
 {
-    const TransferGuard transfer(TransferGuard::Mode::Command);
-    return transfer && queryStatus();
+    bool statusRead = false;
+    {
+        const TransferGuard transfer(TransferGuard::Mode::Command);
+        statusRead = transfer && queryStatus();
+    }
+    // The checks that a failed query after the connection skipped run now.
+    if (statusRead) {
+        const int skipped = m_skippedCheck.exchange(int(SkippedCheck::None));
+        if (skipped != int(SkippedCheck::None))
+            CheckProgrammerVersions(skipped == int(SkippedCheck::WithOffer), true);
+    }
+    return statusRead;
 }
 
 void ProgrammerLink::OnBlankCheck()
@@ -105,12 +126,31 @@ void ProgrammerLink::OnBlankCheck()
         SendBlankCheck();
 }
 
-// The query after a connection waits, at most one read time-out, for a
-// transfer that is still ending.
-bool ProgrammerLink::queryStatusWhenFree()
+// The UI thread does not wait for a transfer that is still ending: the query
+// and the checks after a connection run once its lock is released.
+void ProgrammerLink::checkConnectionWhenFree(bool offerFirmware)
 {
-    const TransferGuard transfer(TransferGuard::Mode::Wait, platform::settings().hidReadTimeoutMs);
-    return transfer && queryStatus();
+    bool statusRead = false;
+    {
+        const TransferGuard transfer(TransferGuard::Mode::Try);
+        if (!transfer) {
+            m_deferredCheck = offerFirmware ? DeferredCheck::WithOffer : DeferredCheck::WithoutOffer;
+            return;
+        }
+        m_deferredCheck = DeferredCheck::None;
+        statusRead = queryStatus();
+    }
+    CheckProgrammerVersions(offerFirmware, statusRead);
+}
+
+void ProgrammerLink::runDeferredCheck()
+{
+    if (m_deferredCheck == DeferredCheck::None)
+        return;
+    const bool offerFirmware = m_deferredCheck == DeferredCheck::WithOffer;
+    m_deferredCheck = DeferredCheck::None;
+    if (g_bDeviceOpen)
+        checkConnectionWhenFree(offerFirmware);
 }
 
 bool ProgrammerLink::queryStatus()
@@ -159,11 +199,13 @@ void ProgrammerLink::announceConnection()
 void ProgrammerLink::CheckProgrammerVersions(bool offerFirmware, bool statusRead)
 {
     // Without a status of this connection there is nothing to judge; the
-    // device commands stay as they are.
+    // device commands stay as they are until a status query succeeds.
     if (!statusRead) {
+        m_skippedCheck = int(offerFirmware ? SkippedCheck::WithOffer : SkippedCheck::WithoutOffer);
         m_controls.appendStatusLine(QStringLiteral("读取烧录器状态失败！"));
         return;
     }
+    m_skippedCheck = int(SkippedCheck::None);
     const ProgrammerStatus status = CurrentProgrammerStatus();
     if (status.m_nFirmwareVersion == 0) {
         g_bDeviceAttached = 0;

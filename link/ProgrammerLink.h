@@ -5,12 +5,16 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
 namespace platform {
 class Controls;
 }
+
+// The start-up status line for a vendor id of 0 in the settings.
+QString VendorIdRefusedLine();
 
 // The programmer connection of the main window: the start-up search, arrival
 // and removal, the version checks, the status command and the blank check.
@@ -43,7 +47,8 @@ public:
 
     // The status command, also run at the end of a download: queries,
     // decodes and shows the status. False when the query failed, or when
-    // another transfer runs (after the busy box).
+    // another transfer runs (after the busy box). After a connection whose
+    // status query failed, the first successful one runs the skipped checks.
     bool OnQueryProgrammerStatus();
     // The blank-check command.
     void OnBlankCheck();
@@ -51,7 +56,11 @@ public:
     platform::HidTransport& transport() { return *m_access.transport; }
 
 private:
-    bool queryStatusWhenFree();
+    enum class DeferredCheck { None, WithoutOffer, WithOffer };
+    enum class SkippedCheck : int { None, WithoutOffer, WithOffer };
+
+    void checkConnectionWhenFree(bool offerFirmware);
+    void runDeferredCheck();
     bool queryStatus();
     void announceConnection();
     void CheckProgrammerVersions(bool offerFirmware, bool statusRead);
@@ -62,4 +71,8 @@ private:
     DeviceAccess m_access;
     Hooks m_hooks;
     bool m_notificationsActive = false;
+    DeferredCheck m_deferredCheck = DeferredCheck::None;
+    // The checks after a connection whose status query failed; the status
+    // command may run on a download worker.
+    std::atomic<int> m_skippedCheck{int(SkippedCheck::None)};
 };

@@ -2,8 +2,12 @@
 
 #include "HidDevice.h"
 #include "Protocol.h"
+#include "TransferLock.h"
 
 #include "platform/Settings.h"
+#include "platform/UiThread.h"
+
+#include <QtGlobal>
 
 #include <algorithm>
 
@@ -17,8 +21,19 @@ ReportBuffer g_StatusReply{};
 
 namespace {
 
+// Every exchange runs under the transfer lock; one that does not is a fault
+// of its caller and is refused.
+bool callerHoldsTransferLock()
+{
+    const bool held = g_TransferLock.isHeldByCurrentThread();
+    Q_ASSERT_X(held, "report exchange", "the caller does not hold the transfer lock");
+    return held;
+}
+
 bool writeReport(ReportBuffer& report)
 {
+    if (!callerHoldsTransferLock())
+        return false;
     report[0] = 0;
     return g_HidDevice.write(report.data());
 }
@@ -39,7 +54,7 @@ bool replyIs(std::uint8_t commandClass, std::uint8_t code)
 
 bool WriteReport()
 {
-    if (!g_HidDevice.isOpen())
+    if (!callerHoldsTransferLock() || !g_HidDevice.isOpen())
         return false;
     g_HidDevice.flush();
     return writeReport(g_OutReport);
@@ -57,6 +72,9 @@ bool WriteReportWithoutFlush(ReportBuffer& report)
 
 bool ReadReportInto(ReportBuffer& report)
 {
+    // A worker asked to stop ends its exchange here.
+    if (!callerHoldsTransferLock() || platform::stopRequested())
+        return false;
     report[0] = 0;
     const int count = g_HidDevice.read(report.data() + 1, platform::settings().hidReadTimeoutMs);
     return count == protocol::kReportDataLength;

@@ -26,8 +26,10 @@ enum class TransferResult : int {
     NoHandshake = 0,            // the bootloader did not answer its handshake as expected
 };
 
-// Exchanges must run under g_TransferLock (TransferLock.h). Reads wait up to
-// the read time-out of the settings; a read counts only with a full report.
+// Exchanges run under g_TransferLock (TransferLock.h): without it they fail
+// (and assert in debug builds). Reads wait up to the read time-out of the
+// settings; a read counts only with a full report. A worker asked to stop
+// (TransferWorker.h) fails its next read.
 
 // Flushes the input queue, then writes g_OutReport.
 bool WriteReport();

@@ -9,26 +9,36 @@ TransferLock g_TransferLock;
 const QString kTransferBusyMessage = QStringLiteral("烧录器正忙，请等待当前操作结束！");
 const QString kTransferBusyCaption = QStringLiteral("提示");
 
-bool TransferLock::takeLocked()
+void ShowTransferBusy()
 {
-    const auto self = std::this_thread::get_id();
-    if (m_depth > 0 && m_owner != self)
+    platform::messageBox(kTransferBusyMessage, kTransferBusyCaption);
+}
+
+bool TransferLock::takeLocked(std::thread::id owner)
+{
+    if (m_depth > 0 && m_owner != owner)
         return false;
-    m_owner = self;
+    m_owner = owner;
     ++m_depth;
     return true;
 }
 
 bool TransferLock::tryAcquire()
 {
+    return tryAcquireFor(std::this_thread::get_id());
+}
+
+bool TransferLock::tryAcquireFor(std::thread::id owner)
+{
     std::lock_guard lock(m_mutex);
-    return takeLocked();
+    return takeLocked(owner);
 }
 
 bool TransferLock::acquireWithin(int timeoutMs)
 {
+    const auto self = std::this_thread::get_id();
     std::unique_lock lock(m_mutex);
-    return m_released.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return takeLocked(); });
+    return m_released.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return takeLocked(self); });
 }
 
 void TransferLock::release()
@@ -37,17 +47,25 @@ void TransferLock::release()
         std::lock_guard lock(m_mutex);
         if (m_depth == 0 || m_owner != std::this_thread::get_id())
             return;
-        if (--m_depth == 0)
-            m_owner = {};
+        if (--m_depth > 0)
+            return;
+        m_owner = {};
     }
     m_released.notify_all();
+    emit released();
+}
+
+bool TransferLock::isHeldByCurrentThread()
+{
+    std::lock_guard lock(m_mutex);
+    return m_depth > 0 && m_owner == std::this_thread::get_id();
 }
 
 TransferGuard::TransferGuard(Mode mode, int waitMs)
     : m_owns(mode == Mode::Wait ? g_TransferLock.acquireWithin(waitMs) : g_TransferLock.tryAcquire())
 {
     if (!m_owns && mode == Mode::Command)
-        platform::messageBox(kTransferBusyMessage, kTransferBusyCaption);
+        ShowTransferBusy();
 }
 
 TransferGuard::~TransferGuard()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <condition_variable>
@@ -8,16 +9,26 @@
 
 // Keeps exchanges with the programmer from interleaving. A thread holding it
 // may take it again (a download worker refreshes the status at its end);
-// every other thread is refused or waits.
-class TransferLock {
+// every other thread is refused or waits. The UI thread never waits for it:
+// it tries, and what must run once the lock is free waits for released().
+class TransferLock : public QObject {
+    Q_OBJECT
 public:
     bool tryAcquire();
-    // Waits up to timeoutMs for another thread's transfer to end.
+    // Takes the lock for the thread `owner` (a worker about to start), which
+    // then releases it; false when another thread holds it.
+    bool tryAcquireFor(std::thread::id owner);
+    // Waits up to timeoutMs for another thread's transfer to end. Never on the UI thread.
     bool acquireWithin(int timeoutMs);
     void release();
+    bool isHeldByCurrentThread();
+
+signals:
+    // The lock became free; emitted on the releasing thread.
+    void released();
 
 private:
-    bool takeLocked();
+    bool takeLocked(std::thread::id owner);
 
     std::mutex m_mutex;
     std::condition_variable m_released;
@@ -49,3 +60,5 @@ private:
 // The box a user command gets while another transfer runs.
 extern const QString kTransferBusyMessage;
 extern const QString kTransferBusyCaption;
+// Shows the busy box.
+void ShowTransferBusy();

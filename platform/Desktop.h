@@ -11,6 +11,8 @@ enum class MessageAnswer { Ok, Cancel, Yes, No, Retry };
 
 // Message boxes, file dialogs and the shell, behind one interface so tests can
 // answer them from a script and read back what the user would have seen.
+// Implementations run on the UI thread; desktop() hands them calls from any
+// thread.
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -28,11 +30,14 @@ public:
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
 };
 
-// The desktop in use; the Qt one unless a test installed another.
+// The desktop in use, the Qt one unless a test installed another, callable
+// from any thread: a worker's call runs on the UI thread while the worker
+// waits. A worker whose stop was requested (UiThread.h) gets no box or dialog:
+// boxes answer Cancel, file dialogs are cancelled, the shell fails.
 Desktop& desktop();
 void setDesktop(Desktop* replacement);  // nullptr restores the Qt one
 
-// A box without a caption of its own shows the application's name.
+// A box without a caption of its own shows the application's name. Any thread.
 MessageAnswer messageBox(const QString& text, const QString& caption = {},
                          MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None);
 

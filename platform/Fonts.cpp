@@ -3,15 +3,29 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
+#include <QSet>
 
 namespace platform {
 
 namespace {
 
+// Looks a family up among the installed ones, read once: asking the font
+// database by name runs the font configuration's substitution rules each time.
+bool isInstalled(const QString& family)
+{
+    static const QSet<QString> installed = [] {
+        QSet<QString> names;
+        for (const QString& name : QFontDatabase::families())
+            names.insert(name.toCaseFolded());
+        return names;
+    }();
+    return installed.contains(family.toCaseFolded());
+}
+
 QString firstInstalled(const QStringList& candidates)
 {
     for (const QString& family : candidates) {
-        if (QFontDatabase::hasFamily(family))
+        if (isInstalled(family))
             return family;
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
@@ -21,7 +35,7 @@ QString firstInstalled(const QStringList& candidates)
 
 QString resolveFontFace(const QString& face)
 {
-    if (QFontDatabase::hasFamily(face))
+    if (isInstalled(face))
         return face;
     static const QHash<QString, QStringList> fallbacks = {
         {"新宋体", {"WenQuanYi Micro Hei Mono", "Noto Sans Mono CJK SC", "DejaVu Sans Mono"}},

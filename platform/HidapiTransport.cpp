@@ -71,8 +71,9 @@ QStringList HidapiTransport::enumerate(std::uint16_t vendorId, std::uint16_t pro
 {
     QStringList paths;
     hid_device_info* list = hid_enumerate(vendorId, productId);
+    // hidapi takes 0 for "any": every device is checked against both ids.
     for (const hid_device_info* info = list; info; info = info->next) {
-        if (info->path)
+        if (info->path && info->vendor_id == vendorId && info->product_id == productId)
             paths.append(QString::fromLocal8Bit(info->path));
     }
     hid_free_enumeration(list);

@@ -28,8 +28,12 @@ Settings readFile()
 {
     Settings result;
     const QSettings file(settingsFilePath(), QSettings::IniFormat);
-    if (const auto vendor = readNumber(file, QStringLiteral("Programmer/UsbVendorId")); vendor && *vendor <= 0xFFFF)
-        result.usbVendorId = std::uint16_t(*vendor);
+    if (const auto vendor = readNumber(file, QLatin1String(kUsbVendorIdKey)); vendor && *vendor <= 0xFFFF) {
+        if (*vendor == 0)
+            result.usbVendorIdRefused = true;
+        else
+            result.usbVendorId = std::uint16_t(*vendor);
+    }
     if (const auto timeout = readNumber(file, QStringLiteral("Programmer/ReadTimeoutMs")); timeout && *timeout > 0
         && *timeout <= 60000)
         result.hidReadTimeoutMs = int(*timeout);
@@ -38,6 +42,8 @@ Settings readFile()
 }
 
 }  // namespace
+
+const char kUsbVendorIdKey[] = "Programmer/UsbVendorId";
 
 QString settingsFilePath()
 {

@@ -12,6 +12,9 @@ struct Settings {
     // The programmer's USB vendor id (its product id is fixed). The default is
     // the pid.codes vendor id, whose product 0x0001 is reserved for testing.
     std::uint16_t usbVendorId = 0x1209;
+    // The file asked for vendor id 0, which matches any vendor: refused, the
+    // default is used.
+    bool usbVendorIdRefused = false;
     // Talk to the built-in programmer simulator instead of USB.
     bool useSimulator = false;
     // How long a read waits for the programmer's answer.
@@ -19,6 +22,8 @@ struct Settings {
 };
 
 QString settingsFilePath();
+// The key of the vendor id in the file.
+extern const char kUsbVendorIdKey[];
 // The settings in use; read from the file on first use.
 Settings settings();
 // Reads the file again.

@@ -1,6 +1,7 @@
 #include "TemplateDialog.h"
 
 #include "Fonts.h"
+#include "RowListView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -177,15 +178,23 @@ QWidget* TemplateDialog::createControl(const ControlRow& row)
         return edit;
     }
     case ControlKind::ListBox: {
-        auto* list = new QListWidget(m_client);
-        list->setSortingEnabled(row.styles & Sorted);
+        QListView* list = nullptr;
+        // Fills run under a signal blocker, so these report the user's mouse and keys only.
+        if (row.styles & RowsOnDemand) {
+            auto* rows = new RowListView(m_client);
+            connect(rows, &RowListView::currentRowChanged, this, [this, id] { emit selectionChanged(id); });
+            list = rows;
+        } else {
+            auto* lines = new QListWidget(m_client);
+            lines->setSortingEnabled(row.styles & Sorted);
+            connect(lines, &QListWidget::currentRowChanged, this, [this, id] { emit selectionChanged(id); });
+            list = lines;
+        }
         if (row.styles & NoSelection)
             list->setSelectionMode(QAbstractItemView::NoSelection);
         const auto policy = (row.styles & ScrollBars) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
         list->setHorizontalScrollBarPolicy(policy);
         list->setVerticalScrollBarPolicy(policy);
-        // Fills run under a signal blocker, so this reports the user's mouse and keys only.
-        connect(list, &QListWidget::currentRowChanged, this, [this, id] { emit selectionChanged(id); });
         return list;
     }
     case ControlKind::ComboBox: {

@@ -29,6 +29,7 @@ enum ControlStyle : unsigned {
     ScrollBars = 1u << 10,
     Sorted = 1u << 11,
     DefaultButton = 1u << 12,  // the push button that Enter clicks
+    RowsOnDemand = 1u << 13,   // a list box that formats a row only when it is shown
 };
 
 struct ControlRow {

@@ -1,5 +1,7 @@
 #include "WidgetAccess.h"
 
+#include "RowListView.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -45,6 +47,8 @@ QString widgetText(const QWidget* widget)
         return combo->currentText();
     if (auto* list = qobject_cast<const QListWidget*>(widget))
         return list->currentItem() ? list->currentItem()->text() : QString();
+    if (auto* list = qobject_cast<const RowListView*>(widget))
+        return list->rows()->lineText(list->currentRow());
     return {};
 }
 
@@ -53,6 +57,8 @@ void clearWidgetList(QWidget* widget)
     const QSignalBlocker blocker(widget);
     if (auto* list = qobject_cast<QListWidget*>(widget))
         list->clear();
+    else if (auto* rows = qobject_cast<RowListView*>(widget))
+        rows->rows()->clear();
     else if (auto* combo = qobject_cast<QComboBox*>(widget))
         combo->clear();
 }
@@ -62,14 +68,30 @@ void addWidgetLine(QWidget* widget, const QString& line)
     const QSignalBlocker blocker(widget);
     if (auto* list = qobject_cast<QListWidget*>(widget))
         list->addItem(line);
+    else if (auto* rows = qobject_cast<RowListView*>(widget))
+        rows->rows()->appendLine(line);
     else if (auto* combo = qobject_cast<QComboBox*>(widget))
         combo->addItem(line);
+}
+
+void setWidgetRows(QWidget* widget, int rowCount, const std::function<QString(int)>& rowText)
+{
+    if (auto* rows = qobject_cast<RowListView*>(widget)) {
+        const QSignalBlocker blocker(widget);
+        rows->rows()->setRows(rowCount, rowText);
+        return;
+    }
+    clearWidgetList(widget);
+    for (int row = 0; row < rowCount; ++row)
+        addWidgetLine(widget, rowText(row));
 }
 
 int widgetLineCount(const QWidget* widget)
 {
     if (auto* list = qobject_cast<const QListWidget*>(widget))
         return list->count();
+    if (auto* list = qobject_cast<const RowListView*>(widget))
+        return list->rows()->rowCount();
     if (auto* combo = qobject_cast<const QComboBox*>(widget))
         return combo->count();
     return 0;
@@ -82,6 +104,8 @@ void selectWidgetLine(QWidget* widget, int index)
         list->setCurrentRow(index);
         if (index >= 0 && index < list->count())
             list->scrollToItem(list->item(index));
+    } else if (auto* rows = qobject_cast<RowListView*>(widget)) {
+        rows->setCurrentRow(index);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->setCurrentIndex(index);
     }
@@ -90,6 +114,8 @@ void selectWidgetLine(QWidget* widget, int index)
 int selectedWidgetLine(const QWidget* widget)
 {
     if (auto* list = qobject_cast<const QListWidget*>(widget))
+        return list->currentRow();
+    if (auto* list = qobject_cast<const RowListView*>(widget))
         return list->currentRow();
     if (auto* combo = qobject_cast<const QComboBox*>(widget))
         return combo->currentIndex();

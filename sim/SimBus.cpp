@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace sim {
 
 namespace {
+
+constexpr std::chrono::milliseconds kCancelledReadReturnDelay{20};
 
 // A host's open handle on one attachment of a simulated programmer.
 class SimHandle : public platform::HidHandle {
@@ -32,6 +36,10 @@ public:
     {
         ++m_activeReads;
         const int count = m_programmer->hostRead(m_connection, buffer, timeoutMs, m_cancelled);
+        // A cancelled read takes a moment to come back, as a driver's does:
+        // a host that destroys the handle meanwhile is caught in the act.
+        if (m_cancelled)
+            std::this_thread::sleep_for(kCancelledReadReturnDelay);
         --m_activeReads;
         return count;
     }

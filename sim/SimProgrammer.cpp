@@ -137,6 +137,23 @@ void SimProgrammer::clearTrace()
     m_trace.clear();
 }
 
+void SimProgrammer::setTraceLimit(int reports)
+{
+    std::lock_guard lock(m_mutex);
+    m_traceLimit = std::max(reports, 0);
+    while (m_trace.size() > m_traceLimit)
+        m_trace.removeFirst();
+}
+
+void SimProgrammer::record(TraceEntry entry)
+{
+    if (m_traceLimit == 0)
+        return;
+    if (m_trace.size() == m_traceLimit)
+        m_trace.removeFirst();
+    m_trace.append(std::move(entry));
+}
+
 int SimProgrammer::closesDuringRead() const
 {
     std::lock_guard lock(m_mutex);
@@ -170,8 +187,8 @@ bool SimProgrammer::hostWrite(std::uint64_t connection, const std::uint8_t* repo
             return false;
         WireReport request;
         std::copy_n(report, request.size(), request.begin());
-        m_trace.append({TraceEntry::Direction::ToDevice,
-                        QByteArray(reinterpret_cast<const char*>(request.data()), int(request.size()))});
+        record({TraceEntry::Direction::ToDevice,
+                QByteArray(reinterpret_cast<const char*>(request.data()), int(request.size()))});
         after = dispatch(request);
     }
     for (const auto& action : after)
@@ -191,7 +208,7 @@ int SimProgrammer::hostRead(std::uint64_t connection, std::uint8_t* buffer, int 
         if (!m_input.empty() && m_input.front().availableAt <= now) {
             const QByteArray bytes = m_input.front().bytes;
             m_input.pop_front();
-            m_trace.append({TraceEntry::Direction::ToHost, bytes});
+            record({TraceEntry::Direction::ToHost, bytes});
             const int count = std::min(int(bytes.size()), protocol::kReportDataLength);
             std::copy_n(bytes.constData(), count, buffer);
             return count;

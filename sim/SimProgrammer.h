@@ -76,10 +76,14 @@ public:
     void setOpenFails(bool fails);
     bool openFails() const;
 
+    // The last reports exchanged, at most the trace limit, oldest first.
     QList<TraceEntry> trace() const;
-    // The requests written (65 bytes each), in order.
+    // The requests written (65 bytes each) among them, in order.
     QList<QByteArray> requests() const;
     void clearTrace();
+    // How many reports the trace keeps (kDefaultTraceLimit; 0 keeps none).
+    void setTraceLimit(int reports);
+    static constexpr int kDefaultTraceLimit = 8192;
     // Handles closed while a read was still running on them.
     int closesDuringRead() const;
 
@@ -120,6 +124,7 @@ private:
     void queueReply(QByteArray bytes, Clock::time_point availableAt);
     void deliverReply(const std::optional<Fault>& fault, int index, const WireReport& report);
     std::vector<std::function<void()>> dispatch(const WireReport& report);
+    void record(TraceEntry entry);  // locked
 
     mutable std::mutex m_mutex;
     std::condition_variable m_arrived;
@@ -131,6 +136,7 @@ private:
     std::deque<Pending> m_input;
     std::optional<DataCollector> m_collector;
     QList<TraceEntry> m_trace;
+    qsizetype m_traceLimit = kDefaultTraceLimit;
     bool m_openFails = false;
     int m_closesDuringRead = 0;
     std::uint64_t m_connection = 0;  // 0 while detached

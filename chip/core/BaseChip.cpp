@@ -1,6 +1,7 @@
 #include "BaseChip.h"
 
 #include "Crc.h"
+#include "ProgramListing.h"
 #include "WorkbenchState.h"
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "platform/Controls.h"
@@ -343,20 +344,7 @@ int BaseChip::ProgramListingRows() const
 std::function<QString(int)> BaseChip::ProgramListingRowText() const
 {
     auto image = std::make_shared<const std::vector<std::uint8_t>>(m_pProgram);
-    return [image, byteWide = m_nInsWidth == 8](int row) {
-        const std::size_t first = 16 * std::size_t(row);
-        QString line = QString::asprintf("%04XH: ", unsigned(first));
-        for (std::size_t i = first; i < first + 16; ++i) {
-            if (byteWide) {
-                line += QString::asprintf("%02X ", (*image)[i]);
-            } else {
-                if (i % 16 == 8)
-                    line += QStringLiteral("- ");
-                line += QString::asprintf("%04X ", WordAt(*image, i));
-            }
-        }
-        return line;
-    };
+    return [image, byteWide = m_nInsWidth == 8](int row) { return ProgramListingRow(*image, byteWide, row); };
 }
 
 void BaseChip::ShowProgram(platform::Controls& window, bool)

@@ -46,7 +46,8 @@ bool SizesFit(const ChipClassRow& row, int catalogueRow)
             : std::int64_t(row.configAddress) + row.configBytes;
         programNeeded = std::max(programNeeded, configEnd);
     }
-    return SizeFits(romWords, programBytes, programNeeded, kMaxProgramBytes)
+    return width >= row.widths.low && width <= row.widths.high
+        && SizeFits(romWords, programBytes, programNeeded, kMaxProgramBytes)
         && SizeFits(optionWords, BaseChip::ImageBytes(optionWords, width), row.needs.option)
         && SizeFits(dataBytes, dataBytes, row.needs.data);
 }

@@ -15,6 +15,14 @@ struct ImageNeeds {
     std::int64_t data = 0;
 };
 
+// Instruction widths in bits that a class reads its images with.
+struct WidthRange {
+    int low = 1;
+    int high = 32;
+};
+inline constexpr WidthRange kByteWide{8, 8};
+inline constexpr WidthRange kTwoByteWords{9, 16};
+
 // configAddress of a class whose in-program option bytes end with the last program byte.
 inline constexpr std::uint32_t kConfigAtLastProgramByte = 0xFFFFFFFFu;
 
@@ -34,6 +42,7 @@ struct ChipClassRow {
     int configBytes = 0;         // in-program option bytes (m_bOptionInProgram when not 0)
     std::uint32_t configAddress = 0;
     ImageNeeds needs{};
+    WidthRange widths{};
     // Runs before the row's sizes are read (the 24Cxx size choice).
     void (*prepare)() = nullptr;
 };

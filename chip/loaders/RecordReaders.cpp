@@ -2,6 +2,9 @@
 
 #include "platform/Desktop.h"
 
+#include <array>
+#include <cstring>
+
 std::uint32_t g_nHexBase = 0;
 
 namespace {
@@ -14,31 +17,48 @@ const QString kPastFlash = QStringLiteral("Hex文件的长度超出了所选芯�
 constexpr std::uint64_t kHexAddressSpace = 0x100000000ULL;
 constexpr std::uint64_t kHexIndexMask = 0x3FFFF;
 constexpr int kSRecordImageStart = 0xE000;
+constexpr std::uint32_t kMaxRecordBytes = 0xFF;
 
-int hexDigit(QChar c)
+// Value of each byte as a hexadecimal digit, -1 for any other byte.
+constexpr std::array<std::int8_t, 256> kDigitValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        values['0' + i] = std::int8_t(i);
+    for (int i = 0; i < 6; ++i) {
+        values['a' + i] = std::int8_t(10 + i);
+        values['A' + i] = std::int8_t(10 + i);
+    }
+    return values;
+}();
+
+int digitAt(std::string_view line, std::size_t i)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
+    return i < line.size() ? kDigitValues[static_cast<unsigned char>(line[i])] : -1;
 }
 
 // The hexadecimal field of n characters from first on; reading stops at the first
 // non-digit and at the line's end, so a field without a leading digit reads as 0.
-std::uint32_t field(const QString& line, qsizetype first, qsizetype n)
+std::uint32_t field(std::string_view line, std::size_t first, std::size_t n)
 {
     std::uint32_t value = 0;
-    for (qsizetype i = first; i < first + n && i < line.size(); ++i) {
-        const int digit = hexDigit(line.at(i));
+    for (std::size_t i = first; i < first + n; ++i) {
+        const int digit = digitAt(line, i);
         if (digit < 0)
             break;
         value = value * 16 + static_cast<std::uint32_t>(digit);
     }
     return value;
+}
+
+// A two-character field that the caller knows to lie within the line.
+std::uint8_t byteField(const char* at)
+{
+    const int high = kDigitValues[static_cast<unsigned char>(at[0])];
+    if (high < 0)
+        return 0;
+    const int low = kDigitValues[static_cast<unsigned char>(at[1])];
+    return static_cast<std::uint8_t>(low < 0 ? high : high * 16 + low);
 }
 
 // The flash-range text keeps its wording; the line number follows on a line of its own.
@@ -66,22 +86,37 @@ int refuseHex(const QString& message)
 
 }  // namespace
 
-int ReadHexRecord(std::uint8_t* image, std::size_t capacity, const QString& line, std::uint64_t limit,
+std::string RecordLineBytes(QStringView line)
+{
+    std::string bytes(static_cast<std::size_t>(line.size()), '\xFF');
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t unit = line[i].unicode();
+        if (unit < 0x80)
+            bytes[static_cast<std::size_t>(i)] = static_cast<char>(unit);
+    }
+    return bytes;
+}
+
+int ReadHexRecord(std::uint8_t* image, std::size_t capacity, std::string_view line, std::uint64_t limit,
                   int lineNumber)
 {
-    if (!line.startsWith(u':'))
+    if (line.empty() || line.front() != ':')
         return refuseHex(kInvalidFile);
 
     const std::uint32_t count = field(line, 1, 2);
     const std::uint32_t address = field(line, 3, 4);
     const std::uint32_t type = field(line, 7, 2);
-    const qsizetype checksumAt = 9 + 2 * qsizetype(count);
+    const std::size_t checksumAt = 9 + 2 * std::size_t(count);
     if (line.size() < checksumAt + 2)
         return refuseHex(withLineAhead(QStringLiteral("HEX记录不完整，长度小于其字节数所示！"), lineNumber));
 
-    std::uint32_t sum = count + (address >> 8) + (address & 0xFF) + type + field(line, checksumAt, 2);
-    for (std::uint32_t i = 0; i < count; ++i)
-        sum += field(line, 9 + 2 * i, 2);
+    // Each data byte is read once, into the record, then checked and placed.
+    std::uint8_t data[kMaxRecordBytes];
+    std::uint32_t sum = count + (address >> 8) + (address & 0xFF) + type + byteField(line.data() + checksumAt);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        data[i] = byteField(line.data() + 9 + 2 * i);
+        sum += data[i];
+    }
     if ((sum & 0xFF) != 0)
         return refuseHex(withLineAhead(QStringLiteral("HEX记录校验和错误！"), lineNumber));
 
@@ -92,10 +127,15 @@ int ReadHexRecord(std::uint8_t* image, std::size_t capacity, const QString& line
         const std::uint64_t end = start + count;
         if (end > limit || end > kHexAddressSpace)
             return refuseHex(withLineBelow(kPastFlash, lineNumber));
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint64_t index = (start + i) & kHexIndexMask;
-            if (index < capacity)
-                image[index] = static_cast<std::uint8_t>(field(line, 9 + 2 * i, 2));
+        const std::uint64_t first = start & kHexIndexMask;
+        if (first + count <= std::min<std::uint64_t>(capacity, kHexIndexMask + 1)) {
+            std::memcpy(image + first, data, count);
+        } else {
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const std::uint64_t index = (start + i) & kHexIndexMask;
+                if (index < capacity)
+                    image[index] = data[i];
+            }
         }
         return RecordConsumed;
     }
@@ -113,18 +153,24 @@ int ReadHexRecord(std::uint8_t* image, std::size_t capacity, const QString& line
     }
 }
 
-int ReadSRecord(std::uint8_t* image, std::size_t capacity, const QString& line, int lineNumber)
+int ReadHexRecord(std::uint8_t* image, std::size_t capacity, const QString& line, std::uint64_t limit,
+                  int lineNumber)
 {
-    if (!line.startsWith(u'S'))
+    return ReadHexRecord(image, capacity, RecordLineBytes(line), limit, lineNumber);
+}
+
+int ReadSRecord(std::uint8_t* image, std::size_t capacity, std::string_view line, int lineNumber)
+{
+    if (line.empty() || line.front() != 'S')
         return refuse(kInvalidFile);
 
     // The count covers the two address bytes, the data and the checksum byte.
     const std::uint32_t count = field(line, 2, 2);
-    if (line.size() < 4 + 2 * qsizetype(count))
+    if (line.size() < 4 + 2 * std::size_t(count))
         return refuse(withLineAhead(QStringLiteral("S记录不完整，长度小于其字节数所示！"), lineNumber));
 
-    switch (line.at(1).unicode()) {
-    case u'1': {
+    switch (line[1]) {
+    case '1': {
         const qsizetype dataBytes = qsizetype(count) - 3;
         if (dataBytes <= 0)
             return RecordConsumed;
@@ -132,12 +178,17 @@ int ReadSRecord(std::uint8_t* image, std::size_t capacity, const QString& line, 
         if (offset < 0 || std::size_t(offset + dataBytes) > capacity)
             return refuse(withLineAhead(QStringLiteral("S记录的地址超出了所选芯片的flash范围！"), lineNumber));
         for (qsizetype i = 0; i < dataBytes; ++i)
-            image[offset + i] = static_cast<std::uint8_t>(field(line, 8 + 2 * i, 2));
+            image[offset + i] = byteField(line.data() + 8 + 2 * i);
         return RecordConsumed;
     }
-    case u'9':
+    case '9':
         return RecordEnd;
     default:  // header and the types this reader does not take
         return RecordConsumed;
     }
+}
+
+int ReadSRecord(std::uint8_t* image, std::size_t capacity, const QString& line, int lineNumber)
+{
+    return ReadSRecord(image, capacity, RecordLineBytes(line), lineNumber);
 }

@@ -198,6 +198,9 @@ private slots:
         QTest::addRow("256 KiB of 32-bit words") << Row{.family = 20, .width = 32, .rom = 0x10000} << false;
         QTest::addRow("data beyond 16 MiB") << Row{.family = 20, .eeprom = 0x1000001} << true;
         QTest::addRow("16 MiB of data") << Row{.family = 20, .eeprom = 0x1000000} << false;
+        QTest::addRow("HT with byte-wide words") << Row{.family = 12, .width = 8, .rom = 8, .option = 64} << true;
+        QTest::addRow("HT with 17-bit words") << Row{.family = 12, .width = 17, .rom = 8, .option = 32} << true;
+        QTest::addRow("HT with 9-bit words") << Row{.family = 12, .width = 9, .rom = 8, .option = 32} << false;
     }
 
     void refusedRows()

@@ -171,6 +171,20 @@ private slots:
         QCOMPARE(controls.lines(1002), lines);
     }
 
+    void listingLabelsGrowPastFourDigits()
+    {
+        SelectRow({.width = 8, .rom = 0x10020});
+        TestChip chip;
+        FillCounting(chip.ProgramImage());
+        platform::MemoryControls controls;
+
+        chip.ShowProgram(controls, false);
+        const QStringList lines = controls.lines(1002);
+        QCOMPARE(lines.size(), 0x1002);
+        QCOMPARE(lines[0xFFF], QStringLiteral("FFF0H: F0 F1 F2 F3 F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF "));
+        QCOMPARE(lines[0x1001], QStringLiteral("10010H: 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F "));
+    }
+
     void unlistedBytesAreSummed()
     {
         SelectRow({.width = 8, .rom = 40});

@@ -120,6 +120,9 @@ private slots:
     void recordFile();
     void unreadableFile();
     void fileEndsEvenWhenEmptyLineIsConsumed();
+    void recordLines_data();
+    void recordLines();
+    void charactersBeyondAsciiKeepPositions();
     void qtFileFilter_data();
     void qtFileFilter();
     void filterMatchesExtensionInAnyCase_data();
@@ -380,6 +383,60 @@ void TestRecordReaders::fileEndsEvenWhenEmptyLineIsConsumed()
     });
     QCOMPARE(code, int(RecordRefused));
     QCOMPARE(seen, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QString()}));
+}
+
+void TestRecordReaders::recordLines_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<QByteArray>>("linesSeen");
+
+    QTest::newRow("LF lines") << QByteArray("a\nb\n") << QList<QByteArray>{"a", "b", ""};
+    QTest::newRow("CRLF lines") << QByteArray("a\r\nb\r\n") << QList<QByteArray>{"a", "b", ""};
+    QTest::newRow("last line without line end") << QByteArray("a\nb") << QList<QByteArray>{"a", "b", ""};
+    QTest::newRow("a carriage return without line feed stays") << QByteArray("a\rb\r")
+                                                               << QList<QByteArray>{"a\rb\r", ""};
+    QTest::newRow("blank lines") << QByteArray("\n\r\n") << QList<QByteArray>{"", "", ""};
+    QTest::newRow("empty text") << QByteArray() << QList<QByteArray>{""};
+    QTest::newRow("a character beyond ASCII is one byte 0xFF")
+        << QByteArray(":1\xC3\xA9" "2\r\nS\xE2\x82\xAC\n") << QList<QByteArray>{":1\xFF" "2", "S\xFF", ""};
+    QTest::newRow("outside the astral plane: two units")
+        << QByteArray("x\xF0\x9F\x98\x80y") << QList<QByteArray>{"x\xFF\xFFy", ""};
+    QTest::newRow("a byte that is not UTF-8") << QByteArray("a\xFFz\n") << QList<QByteArray>{"a\xFFz", ""};
+}
+
+// Every line in its byte form, with the numbers 1, 2, ... and the empty line after the last.
+void TestRecordReaders::recordLines()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QList<QByteArray>, linesSeen);
+    QList<QByteArray> seen;
+    QList<int> numbers;
+    const int code = ReadRecordLines(content, [&](std::string_view line, int lineNumber) {
+        seen.append(QByteArray(line.data(), qsizetype(line.size())));
+        numbers.append(lineNumber);
+        return int(RecordConsumed);
+    });
+    QCOMPARE(code, int(RecordRefused));
+    QCOMPARE(seen, linesSeen);
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        QCOMPARE(numbers.at(i), int(i) + 1);
+}
+
+// The data field of the first record is "\u00e93" (one character that is no digit, then
+// '3'): the byte reads 0 and the checksum field "FF" balances the record. Read by
+// bytes, the two-byte character would shift the checksum field onto "3F".
+void TestRecordReaders::charactersBeyondAsciiKeepPositions()
+{
+    platform::ScriptedDesktop desktop;
+    std::uint8_t image[4] = {0x55, 0x55, 0x55, 0x55};
+    const QByteArray content = QByteArray(":01000000\xC3\xA9" "3FF\n:00000001FF\n");
+    const int code = ReadRecordLines(content, [&](std::string_view line, int lineNumber) {
+        return ReadHexRecord(image, sizeof image, line, sizeof image, lineNumber);
+    });
+    QCOMPARE(code, int(RecordEnd));
+    QVERIFY(desktop.messages().isEmpty());
+    QCOMPARE(image[0], std::uint8_t(0x00));
+    QCOMPARE(image[1], std::uint8_t(0x55));
 }
 
 void TestRecordReaders::qtFileFilter_data()

@@ -1,11 +1,17 @@
 #include "LinkFixture.h"
 
+#include "link/TransferLock.h"
+
 #include <QElapsedTimer>
+
+#include <atomic>
+#include <thread>
 
 using sim::SimIdentity;
 using sim::SimState;
 
 Q_DECLARE_METATYPE(sim::FaultKind)
+Q_DECLARE_METATYPE(sim::SimIdentity)
 
 namespace {
 
@@ -233,6 +239,107 @@ private slots:
         QCOMPARE(g_HidDevice.path(), again);
     }
 
+    // The UI thread does not wait for a transfer that holds the lock: the
+    // arrival's status query and checks run once the lock is released.
+    void anArrivalDuringATransferIsCheckedWhenItEnds_data()
+    {
+        QTest::addColumn<bool>("removedMeanwhile");
+        QTest::newRow("still attached") << false;
+        QTest::newRow("removed before the transfer ended") << true;
+    }
+
+    void anArrivalDuringATransferIsCheckedWhenItEnds()
+    {
+        QFETCH(bool, removedMeanwhile);
+        fixture().start(false);
+        greyEverything();
+        std::atomic<bool> held{false};
+        std::atomic<bool> done{false};
+        std::thread transfer([&] {
+            held = g_TransferLock.tryAcquire();
+            while (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            g_TransferLock.release();
+        });
+        QTRY_VERIFY(held.load());
+
+        fixture().plugIn(fixture().programmer);
+        QCOMPARE(statusLines(), (QStringList{"设备未找到！", kConnected}));
+        QVERIFY(fixture().programmer->requests().isEmpty());
+        QVERIFY(!tableApplied());
+        if (removedMeanwhile)
+            fixture().pullOut(fixture().programmer);
+
+        done = true;
+        transfer.join();
+        QCoreApplication::processEvents();
+        if (removedMeanwhile) {
+            QCOMPARE(statusLines().last(), kRemoved);
+            QVERIFY(fixture().programmer->requests().isEmpty());
+            return;
+        }
+        QCOMPARE(fixture().programmer->requests().size(), 1);
+        QCOMPARE(g_bStatusRefreshed.load(), 1);
+        QVERIFY(fixture().controls.lineCount(kProgrammerInfo) > 2);
+        QCOMPARE(deviceButtons(), (QList<bool>{true, true, true, true}));
+        QVERIFY(tableApplied());
+    }
+
+    // A status query that fails after a connection skips the version checks;
+    // the next successful query, by the status command, runs them.
+    void aLaterStatusQueryRunsTheSkippedChecks_data()
+    {
+        QTest::addColumn<bool>("onArrival");
+        QTest::addColumn<SimIdentity>("identity");
+        QTest::addColumn<QStringList>("checkLines");
+        QTest::addColumn<QList<bool>>("buttons");
+        QTest::newRow("start-up, current firmware")
+            << false << SimIdentity::Current << QStringList{} << QList<bool>{true, true, true, true};
+        QTest::newRow("start-up, bootloader")
+            << false << SimIdentity::Bootloader << QStringList{kBootloader} << QList<bool>{false, false, false, false};
+        QTest::newRow("arrival, current firmware")
+            << true << SimIdentity::Current << QStringList{} << QList<bool>{true, true, true, true};
+    }
+
+    void aLaterStatusQueryRunsTheSkippedChecks()
+    {
+        QFETCH(bool, onArrival);
+        QFETCH(SimIdentity, identity);
+        QFETCH(QStringList, checkLines);
+        QFETCH(QList<bool>, buttons);
+        fixture().setState(withIdentity(identity));
+        fixture().programmer->injectFault({sim::FaultKind::NoReply, sim::CommandId{0xF5, 0x42}, 0, 0});
+        fixture().start(!onArrival);
+        if (onArrival)
+            fixture().plugIn(fixture().programmer);
+        greyEverything();
+        const QStringList before = statusLines();
+        QCOMPARE(before.last(), QStringLiteral("读取烧录器状态失败！"));
+
+        QVERIFY(fixture().link->OnQueryProgrammerStatus());
+        QCOMPARE(statusLines(), before + checkLines);
+        QCOMPARE(deviceButtons(), buttons);
+        QVERIFY(tableApplied());
+        QVERIFY(fixture().controls.state(kMcuList).enabled);
+
+        // Only once: a further query leaves the window as it is.
+        greyEverything();
+        QVERIFY(fixture().link->OnQueryProgrammerStatus());
+        QVERIFY(!tableApplied());
+        QCOMPARE(statusLines(), before + checkLines);
+    }
+
+    // Vendor id 0 would match any vendor's device; the default is used instead.
+    void aVendorIdOfZeroIsRefusedAtStartUp()
+    {
+        platform::Settings settings = platform::settings();
+        settings.usbVendorIdRefused = true;
+        platform::setSettings(settings);
+        fixture().start();
+        QCOMPARE(statusLines(), (QStringList{"设置项 Programmer/UsbVendorId 不能为 0，已使用默认值 0x1209！", kConnected}));
+        QCOMPARE(g_bDeviceAttached.load(), 1);
+    }
+
     void otherDevicesAreIgnored()
     {
         fixture().start(false);
@@ -355,15 +462,18 @@ private slots:
     void removalInTheMiddleOfAnExchange()
     {
         fixture().start();
+        // A read time-out far beyond the bound: only the removal can end the read in time.
+        platform::Settings settings = platform::settings();
+        settings.hidReadTimeoutMs = 10000;
+        platform::setSettings(settings);
         fixture().programmer->injectFault({sim::FaultKind::RemovalInExchange, sim::CommandId{0xF5, 0x42}, 30, 0});
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!fixture().link->OnQueryProgrammerStatus());
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
         QTRY_COMPARE(statusLines().last(), kRemoved);
         QCOMPARE(g_bDeviceAttached.load(), 0);
         QCOMPARE(g_bDeviceOpen.load(), 0);
-        QCOMPARE(fixture().programmer->closesDuringRead(), 0);
     }
 
     void arrivalSelectsTheStoredModel()

@@ -41,17 +41,22 @@ private slots:
         QTest::addColumn<int>("vendorId");
         QTest::addColumn<bool>("simulator");
         QTest::addColumn<int>("timeout");
-        QTest::newRow("no file") << QByteArray() << 0x1209 << false << 2000;
+        QTest::addColumn<bool>("vendorRefused");
+        QTest::newRow("no file") << QByteArray() << 0x1209 << false << 2000 << false;
         QTest::newRow("hexadecimal vendor")
             << QByteArray("[Programmer]\nUsbVendorId=0x1234\nSimulator=true\nReadTimeoutMs=500\n") << 0x1234 << true
-            << 500;
+            << 500 << false;
         QTest::newRow("decimal vendor") << QByteArray("[Programmer]\nUsbVendorId=4660\nSimulator=1\n") << 0x1234
-                                        << true << 2000;
+                                        << true << 2000 << false;
         QTest::newRow("unreadable values")
             << QByteArray("[Programmer]\nUsbVendorId=0x12345\nSimulator=false\nReadTimeoutMs=soon\n") << 0x1209
-            << false << 2000;
+            << false << 2000 << false;
         QTest::newRow("time-out out of range") << QByteArray("[Programmer]\nReadTimeoutMs=0\n") << 0x1209 << false
-                                               << 2000;
+                                               << 2000 << false;
+        // Vendor id 0 would match any vendor's device.
+        QTest::newRow("vendor 0") << QByteArray("[Programmer]\nUsbVendorId=0\n") << 0x1209 << false << 2000 << true;
+        QTest::newRow("vendor 0x0000") << QByteArray("[Programmer]\nUsbVendorId=0x0000\n") << 0x1209 << false << 2000
+                                       << true;
     }
 
     void settingsFile()
@@ -60,6 +65,7 @@ private slots:
         QFETCH(int, vendorId);
         QFETCH(bool, simulator);
         QFETCH(int, timeout);
+        QFETCH(bool, vendorRefused);
         if (!text.isEmpty())
             writeSettings(text);
         platform::reloadSettings();
@@ -67,6 +73,7 @@ private slots:
         QCOMPARE(int(settings.usbVendorId), vendorId);
         QCOMPARE(settings.useSimulator, simulator);
         QCOMPARE(settings.hidReadTimeoutMs, timeout);
+        QCOMPARE(settings.usbVendorIdRefused, vendorRefused);
     }
 
     void theSettingsChooseTheDevices()

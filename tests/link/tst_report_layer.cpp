@@ -6,7 +6,12 @@
 
 #include <QElapsedTimer>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <optional>
 #include <thread>
 
 using sim::CommandId;
@@ -43,6 +48,8 @@ class TestReportLayer : public QObject {
 
 private:
     std::unique_ptr<LinkFixture> m_fixture;
+    // Exchanges run under the transfer lock; the tests of the lock give it up.
+    std::optional<TransferGuard> m_transfer;
 
     sim::SimProgrammer& programmer() { return *m_fixture->programmer; }
 
@@ -52,9 +59,15 @@ private slots:
         m_fixture = std::make_unique<LinkFixture>();
         m_fixture->createLink();
         QVERIFY(FindProgrammerDevice(m_fixture->link->transport(), kTestVendorId));
+        m_transfer.emplace(TransferGuard::Mode::Try);
+        QVERIFY(*m_transfer);
     }
 
-    void cleanup() { m_fixture.reset(); }
+    void cleanup()
+    {
+        m_transfer.reset();
+        m_fixture.reset();
+    }
 
     void statusRequestIsFramed()
     {
@@ -191,6 +204,67 @@ private slots:
         QVERIFY(programmer().trace().isEmpty());
     }
 
+    // An exchange whose caller does not hold the transfer lock is the
+    // caller's fault: an assertion in debug builds, refused otherwise.
+    void anExchangeNeedsTheTransferLock_data()
+    {
+        QTest::addColumn<int>("exchange");
+        QTest::addColumn<bool>("otherThreadHolds");
+        const char* names[] = {"write", "read", "write without flush", "read into", "status query"};
+        for (int exchange = 0; exchange < 5; ++exchange) {
+            QTest::addRow("%s, lock free", names[exchange]) << exchange << false;
+            QTest::addRow("%s, lock held by another thread", names[exchange]) << exchange << true;
+        }
+    }
+
+    void anExchangeNeedsTheTransferLock()
+    {
+        QFETCH(int, exchange);
+        QFETCH(bool, otherThreadHolds);
+        m_transfer.reset();
+        std::atomic<bool> held{false};
+        std::atomic<bool> done{false};
+        std::thread holder;
+        if (otherThreadHolds) {
+            holder = std::thread([&] {
+                held = g_TransferLock.tryAcquire();
+                while (!done)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                g_TransferLock.release();
+            });
+            QTRY_VERIFY(held.load());
+        }
+        programmer().clearTrace();
+        const auto run = [exchange] {
+            switch (exchange) {
+            case 0: return WriteReport();
+            case 1: return ReadReport();
+            case 2: return WriteReportWithoutFlush(g_OptionOutReport);
+            case 3: return ReadReportInto(g_OptionInReport);
+            default: return QueryStatusReport(g_StatusReply) == TransferResult::Success;
+            }
+        };
+#ifdef QT_NO_DEBUG
+        QVERIFY(!run());
+#else
+        const pid_t child = fork();
+        if (child == 0) {
+            // Quietly: no test log or stack trace from the child.
+            std::signal(SIGABRT, SIG_DFL);
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+            run();
+            _exit(0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
+#endif
+        done = true;
+        if (holder.joinable())
+            holder.join();
+        QVERIFY(programmer().trace().isEmpty());
+    }
+
     void blankCheckIsWrittenAndNotAnswered()
     {
         SendBlankCheck();
@@ -218,7 +292,11 @@ private slots:
         std::atomic<int> result{0};
         QElapsedTimer clock;
         clock.start();
-        std::thread worker([&] { result = int(QueryStatusReport(g_StatusReply)); });
+        m_transfer.reset();
+        std::thread worker([&] {
+            const TransferGuard transfer(TransferGuard::Mode::Try);
+            result = int(QueryStatusReport(g_StatusReply));
+        });
         QTRY_COMPARE_WITH_TIMEOUT(programmer().requests().size(), 1, 2000);
         QTest::qWait(50);
         if (byRemoval)
@@ -228,8 +306,9 @@ private slots:
         worker.join();
         QCOMPARE(result.load(), int(TransferResult::CommunicationFailure));
         QVERIFY(clock.elapsed() < 3000);
-        g_HidDevice.close();
-        QCOMPARE(programmer().closesDuringRead(), 0);
+        // Closed while the worker was still reading: the handle had to outlive the read.
+        if (!byRemoval)
+            QCOMPARE(programmer().closesDuringRead(), 0);
     }
 
     void progressDisplay_data()
@@ -266,6 +345,7 @@ private slots:
 
     void oneTransferAtATime()
     {
+        m_transfer.reset();
         std::atomic<bool> held{false};
         std::atomic<bool> done{false};
         std::thread worker([&] {
@@ -299,6 +379,7 @@ private slots:
 
     void aWaitingTransferStartsWhenTheOtherEnds()
     {
+        m_transfer.reset();
         std::atomic<bool> held{false};
         std::thread worker([&] {
             const TransferGuard transfer(TransferGuard::Mode::Try);

@@ -121,6 +121,43 @@ private slots:
         QCOMPARE(m_programmer->requests().size(), 1);
     }
 
+    // The trace keeps the last reports only: 3 version requests with their
+    // replies are 6 reports; a limit of 4 keeps request 2, reply 2, request 3, reply 3.
+    void traceKeepsTheLastReports_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<int>("firstRequestKept");
+        QTest::newRow("limit 4") << 4 << 4 << 2;
+        QTest::newRow("limit 1") << 1 << 1 << 0;
+        QTest::newRow("off") << 0 << 0 << 0;
+        QTest::newRow("default") << -1 << 6 << 1;
+    }
+
+    void traceKeepsTheLastReports()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, kept);
+        QFETCH(int, firstRequestKept);
+        if (limit >= 0)
+            m_programmer->setTraceLimit(limit);
+        auto handle = openProgrammer();
+        for (std::uint8_t n = 1; n <= 3; ++n) {
+            WireReport version = request(0xF5, 0xC4);
+            version[3] = n;
+            QVERIFY(handle->write65(version.data()));
+            QCOMPARE(readOne(*handle, 100).count, 64);
+        }
+        const QList<TraceEntry> trace = m_programmer->trace();
+        QCOMPARE(trace.size(), kept);
+        if (firstRequestKept > 0) {
+            QCOMPARE(trace.first().direction, TraceEntry::Direction::ToDevice);
+            QCOMPARE(int(trace.first().bytes[3]), firstRequestKept);
+        }
+        if (kept > 0)
+            QCOMPARE(trace.last().direction, TraceEntry::Direction::ToHost);
+    }
+
     void faultsChangeTheReply_data()
     {
         QTest::addColumn<int>("kind");

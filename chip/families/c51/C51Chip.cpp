@@ -12,7 +12,7 @@ namespace {
 
 LoadResult ReadHexProgram(std::span<std::uint8_t> image, platform::Controls& window, const QByteArray& text)
 {
-    const int code = ReadRecordText(text, [image](const QString& line, int lineNumber) {
+    const int code = ReadRecordLines(text, [image](std::string_view line, int lineNumber) {
         return ReadHexRecord(image.data(), image.size(), line, image.size(), lineNumber);
     });
     if (code != RecordEnd) {

@@ -20,9 +20,8 @@ void ListBlankProgram(platform::Controls& window, int romWords, bool byteWide)
     QString units = unit.repeated(16);
     if (!byteWide)
         units.insert(8 * unit.size(), QStringLiteral("- "));
-    window.clearList(IDC_PROGRAM_LIST);
-    for (int k = 0; k < romWords / 16; ++k)
-        window.addLine(IDC_PROGRAM_LIST, QString::asprintf("%04XH: ", unsigned(16 * k)) + units);
+    window.setListRows(IDC_PROGRAM_LIST, std::max(romWords, 0) / 16,
+                       [units](int k) { return QString::asprintf("%04XH: ", unsigned(16 * k)) + units; });
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ ChipClassRow HtRow(std::vector<int> subtypes, std::unique_ptr<BaseChip> (*constr
             .steps = steps,
             .series = series,
             .optionUnits = 32,
-            .needs = needs};
+            .needs = needs,
+            .widths = kTwoByteWords};
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#include "TransferWorker.h"
+
+#include "HidDevice.h"
+#include "TransferLock.h"
+
+#include <algorithm>
+#include <future>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+std::mutex g_workersMutex;
+std::vector<TransferWorker*> g_workers;
+
+std::vector<TransferWorker*> liveWorkers()
+{
+    std::lock_guard lock(g_workersMutex);
+    return g_workers;
+}
+
+}  // namespace
+
+TransferWorker::TransferWorker()
+{
+    std::lock_guard lock(g_workersMutex);
+    g_workers.push_back(this);
+}
+
+TransferWorker::~TransferWorker()
+{
+    stop();
+    std::lock_guard lock(g_workersMutex);
+    g_workers.erase(std::find(g_workers.begin(), g_workers.end(), this));
+}
+
+bool TransferWorker::start(std::function<void()> body)
+{
+    if (m_running) {
+        ShowTransferBusy();
+        return false;
+    }
+    join();
+    m_stop.reset();
+
+    // The thread waits until the lock is its own, or learns it is not.
+    std::promise<bool> lockTaken;
+    std::future<bool> go = lockTaken.get_future();
+    m_running = true;
+    m_thread = std::thread([this, body = std::move(body), go = std::move(go)]() mutable {
+        if (!go.get())
+            return;
+        platform::bindStopRequest(&m_stop);
+        body();
+        if (g_TransferLock.isHeldByCurrentThread())
+            g_TransferLock.release();
+        platform::bindStopRequest(nullptr);
+        m_running = false;
+    });
+    const bool taken = g_TransferLock.tryAcquireFor(m_thread.get_id());
+    lockTaken.set_value(taken);
+    if (!taken) {
+        join();
+        m_running = false;
+        ShowTransferBusy();
+    }
+    return taken;
+}
+
+void TransferWorker::requestStop()
+{
+    m_stop.request();
+}
+
+void TransferWorker::stop()
+{
+    requestStop();
+    join();
+}
+
+void TransferWorker::join()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void EndTransferWorkers()
+{
+    const std::vector<TransferWorker*> workers = liveWorkers();
+    bool anyRunning = false;
+    for (TransferWorker* worker : workers) {
+        anyRunning = anyRunning || worker->isRunning();
+        worker->requestStop();
+    }
+    if (anyRunning)
+        g_HidDevice.close();
+    for (TransferWorker* worker : workers)
+        worker->stop();
+}

@@ -1,0 +1,195 @@
+#include "LinkFixture.h"
+
+#include "link/ReportLayer.h"
+#include "link/TransferLock.h"
+#include "link/TransferWorker.h"
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr sim::CommandId kStatus{0xF5, 0x42};
+
+// Waits up to `ms` without running the UI thread's events.
+bool endsWithin(const TransferWorker& worker, std::chrono::milliseconds ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + ms;
+    while (worker.isRunning() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    return !worker.isRunning();
+}
+
+}  // namespace
+
+class TestTransferWorker : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LinkFixture> m_fixture;
+
+    LinkFixture& fixture() { return *m_fixture; }
+
+    void connectProgrammer()
+    {
+        fixture().createLink();
+        QVERIFY(FindProgrammerDevice(fixture().link->transport(), kTestVendorId));
+    }
+
+private slots:
+    void init() { m_fixture = std::make_unique<LinkFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void theBodyRunsOnItsOwnThreadHoldingTheLock()
+    {
+        std::atomic<bool> release{false};
+        std::atomic<bool> held{false};
+        std::thread::id bodyThread;
+        TransferWorker worker;
+        QVERIFY(worker.start([&] {
+            bodyThread = std::this_thread::get_id();
+            held = g_TransferLock.isHeldByCurrentThread();
+            while (!release)
+                std::this_thread::sleep_for(1ms);
+        }));
+        QVERIFY(worker.isRunning());
+        QTRY_VERIFY(held.load());
+        QVERIFY(!g_TransferLock.tryAcquire());
+
+        release = true;
+        QTRY_VERIFY(!worker.isRunning());
+        QVERIFY(bodyThread != std::this_thread::get_id());
+        QVERIFY(g_TransferLock.tryAcquire());
+        g_TransferLock.release();
+        QVERIFY(fixture().desktop.messages().isEmpty());
+    }
+
+    void nothingStartsWhileAnotherTransferRuns_data()
+    {
+        QTest::addColumn<bool>("sameWorker");
+        QTest::newRow("lock held by another thread") << false;
+        QTest::newRow("worker still running") << true;
+    }
+
+    void nothingStartsWhileAnotherTransferRuns()
+    {
+        QFETCH(bool, sameWorker);
+        std::atomic<bool> done{false};
+        std::atomic<bool> held{false};
+        TransferWorker first;
+        std::thread other;
+        const auto hold = [&] {
+            held = g_TransferLock.isHeldByCurrentThread() || g_TransferLock.tryAcquire();
+            while (!done)
+                std::this_thread::sleep_for(1ms);
+            g_TransferLock.release();
+        };
+        if (sameWorker)
+            QVERIFY(first.start(hold));
+        else
+            other = std::thread(hold);
+        QTRY_VERIFY(held.load());
+
+        std::atomic<int> runs{0};
+        TransferWorker second;
+        TransferWorker& refused = sameWorker ? first : second;
+        QVERIFY(!refused.start([&] { ++runs; }));
+        QCOMPARE(fixture().desktop.messageTexts(), QStringList{kTransferBusyMessage});
+        QCOMPARE(fixture().desktop.messages().first().caption, kTransferBusyCaption);
+
+        done = true;
+        if (other.joinable())
+            other.join();
+        first.stop();
+        QVERIFY(!refused.isRunning());
+        QCOMPARE(runs.load(), 0);
+        QVERIFY(g_TransferLock.tryAcquire());
+        g_TransferLock.release();
+    }
+
+    // The UI thread waits for a worker that waits for a box on the UI thread:
+    // the stop releases the worker, whose box is never shown.
+    void stoppingAWorkerThatWaitsForABox()
+    {
+        std::atomic<platform::MessageAnswer> answer{platform::MessageAnswer::Ok};
+        std::atomic<bool> asking{false};
+        TransferWorker worker;
+        QVERIFY(worker.start([&] {
+            asking = true;
+            answer = platform::messageBox(QStringLiteral("继续？"), QString(), platform::MessageButtons::YesNo);
+        }));
+        QVERIFY(!endsWithin(worker, 100ms));
+        QVERIFY(asking.load());
+        worker.stop();
+        QVERIFY(!worker.isRunning());
+        QCOMPARE(answer.load(), platform::MessageAnswer::Cancel);
+        QCoreApplication::processEvents();
+        QVERIFY(fixture().desktop.messages().isEmpty());
+    }
+
+    // The programmer answers every query: only the stop, failing the next
+    // read, ends the loop. The worker starts again afterwards.
+    void aStopEndsTheExchangeAtTheNextRead()
+    {
+        connectProgrammer();
+        std::atomic<int> answered{0};
+        std::atomic<TransferResult> last{TransferResult::Success};
+        const auto queryUntilRefused = [&] {
+            TransferResult result;
+            while ((result = QueryStatusReport(g_StatusReply)) == TransferResult::Success)
+                ++answered;
+            last = result;
+        };
+        TransferWorker worker;
+        QVERIFY(worker.start(queryUntilRefused));
+        QTRY_VERIFY(answered.load() >= 3);
+        worker.stop();
+        QVERIFY(!worker.isRunning());
+        QCOMPARE(last.load(), TransferResult::CommunicationFailure);
+
+        // A new run has no stop request.
+        std::atomic<TransferResult> again{TransferResult::CommunicationFailure};
+        QVERIFY(worker.start([&] { again = QueryStatusReport(g_StatusReply); }));
+        QTRY_VERIFY(!worker.isRunning());
+        QCOMPARE(again.load(), TransferResult::Success);
+    }
+
+    // At the end of the program a read that waits for a silent programmer is
+    // cut short instead of waiting out its time-out.
+    void theEndOfTheProgramWakesABlockedRead()
+    {
+        platform::Settings settings = platform::settings();
+        settings.hidReadTimeoutMs = 10000;
+        platform::setSettings(settings);
+        connectProgrammer();
+        fixture().programmer->injectFault({sim::FaultKind::NoReply, kStatus, 0, 0});
+        std::atomic<TransferResult> result{TransferResult::Success};
+        TransferWorker worker;
+        QVERIFY(worker.start([&] { result = QueryStatusReport(g_StatusReply); }));
+        QTRY_COMPARE(fixture().programmer->requests().size(), 1);
+
+        QElapsedTimer clock;
+        clock.start();
+        EndTransferWorkers();
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!worker.isRunning());
+        QCOMPARE(result.load(), TransferResult::CommunicationFailure);
+        QVERIFY(!g_HidDevice.isOpen());
+    }
+
+    void theEndOfTheProgramLeavesTheDeviceWithoutWorkers()
+    {
+        connectProgrammer();
+        TransferWorker idle;
+        EndTransferWorkers();
+        QVERIFY(g_HidDevice.isOpen());
+    }
+};
+
+QTEST_MAIN(TestTransferWorker)
+#include "tst_transfer_worker.moc"
