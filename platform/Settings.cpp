@@ -37,6 +37,8 @@ Settings readFile()
     if (const auto timeout = readNumber(file, QStringLiteral("Programmer/ReadTimeoutMs")); timeout && *timeout > 0
         && *timeout <= 60000)
         result.hidReadTimeoutMs = int(*timeout);
+    if (const auto start = readNumber(file, QStringLiteral("Chips/IrScrambleStart")); start && *start <= 0xFF)
+        result.irScrambleStart = std::uint8_t(*start);
     result.useSimulator = file.value(QStringLiteral("Programmer/Simulator"), result.useSimulator).toBool();
     return result;
 }

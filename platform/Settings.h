@@ -19,6 +19,8 @@ struct Settings {
     bool useSimulator = false;
     // How long a read waits for the programmer's answer.
     int hidReadTimeoutMs = 2000;
+    // Start value of the descrambling of the IR family's 4910 images.
+    std::uint8_t irScrambleStart = 0xA5;
 };
 
 QString settingsFilePath();

@@ -4,6 +4,11 @@
 std::vector<ChipClassRow> C51ChipClassRows();
 std::vector<ChipClassRow> C51IspChipClassRows();
 std::vector<ChipClassRow> HtChipClassRows();
+std::vector<ChipClassRow> CmsChipClassRows();
+std::vector<ChipClassRow> IrChipClassRows();
+std::vector<ChipClassRow> RlChipClassRows();
+std::vector<ChipClassRow> SamChipClassRows();
+std::vector<ChipClassRow> TenxChipClassRows();
 std::vector<ChipClassRow> SnChipClassRows();
 
 const std::vector<ChipClassRow>& ChipClassTable()
@@ -14,6 +19,11 @@ const std::vector<ChipClassRow>& ChipClassTable()
                  &C51ChipClassRows,
                  &C51IspChipClassRows,
                  &HtChipClassRows,
+                 &CmsChipClassRows,
+                 &IrChipClassRows,
+                 &RlChipClassRows,
+                 &SamChipClassRows,
+                 &TenxChipClassRows,
                  &SnChipClassRows,
              }) {
             std::vector<ChipClassRow> family = familyRows();

@@ -17,7 +17,6 @@ const QString kPastFlash = QStringLiteral("Hex文件的长度超出了所选芯�
 constexpr std::uint64_t kHexAddressSpace = 0x100000000ULL;
 constexpr std::uint64_t kHexIndexMask = 0x3FFFF;
 constexpr int kSRecordImageStart = 0xE000;
-constexpr std::uint32_t kMaxRecordBytes = 0xFF;
 
 // Value of each byte as a hexadecimal digit, -1 for any other byte.
 constexpr std::array<std::int8_t, 256> kDigitValues = [] {
@@ -97,44 +96,60 @@ std::string RecordLineBytes(QStringView line)
     return bytes;
 }
 
+bool ParseHexRecord(std::string_view line, int lineNumber, HexRecord& record, QString& problem)
+{
+    record.count = field(line, 1, 2);
+    record.address = field(line, 3, 4);
+    record.type = field(line, 7, 2);
+    const std::size_t checksumAt = 9 + 2 * std::size_t(record.count);
+    if (line.size() < checksumAt + 2) {
+        problem = withLineAhead(QStringLiteral("HEX记录不完整，长度小于其字节数所示！"), lineNumber);
+        return false;
+    }
+    std::uint32_t sum = record.count + (record.address >> 8) + (record.address & 0xFF) + record.type
+        + byteField(line.data() + checksumAt);
+    for (std::uint32_t i = 0; i < record.count; ++i) {
+        record.data[i] = byteField(line.data() + 9 + 2 * i);
+        sum += record.data[i];
+    }
+    if ((sum & 0xFF) != 0) {
+        problem = withLineAhead(QStringLiteral("HEX记录校验和错误！"), lineNumber);
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t HexRecordBaseField(std::string_view line)
+{
+    return field(line, 9, 4);
+}
+
 int ReadHexRecord(std::uint8_t* image, std::size_t capacity, std::string_view line, std::uint64_t limit,
                   int lineNumber)
 {
     if (line.empty() || line.front() != ':')
         return refuseHex(kInvalidFile);
 
-    const std::uint32_t count = field(line, 1, 2);
-    const std::uint32_t address = field(line, 3, 4);
-    const std::uint32_t type = field(line, 7, 2);
-    const std::size_t checksumAt = 9 + 2 * std::size_t(count);
-    if (line.size() < checksumAt + 2)
-        return refuseHex(withLineAhead(QStringLiteral("HEX记录不完整，长度小于其字节数所示！"), lineNumber));
-
-    // Each data byte is read once, into the record, then checked and placed.
-    std::uint8_t data[kMaxRecordBytes];
-    std::uint32_t sum = count + (address >> 8) + (address & 0xFF) + type + byteField(line.data() + checksumAt);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        data[i] = byteField(line.data() + 9 + 2 * i);
-        sum += data[i];
-    }
-    if ((sum & 0xFF) != 0)
-        return refuseHex(withLineAhead(QStringLiteral("HEX记录校验和错误！"), lineNumber));
-
-    switch (type) {
+    HexRecord record;
+    QString problem;
+    if (!ParseHexRecord(line, lineNumber, record, problem))
+        return refuseHex(problem);
+    const std::uint32_t count = record.count;
+    switch (record.type) {
     case 0x00:
     case 0x20: {
-        const std::uint64_t start = std::uint64_t(address) + g_nHexBase;
+        const std::uint64_t start = std::uint64_t(record.address) + g_nHexBase;
         const std::uint64_t end = start + count;
         if (end > limit || end > kHexAddressSpace)
             return refuseHex(withLineBelow(kPastFlash, lineNumber));
         const std::uint64_t first = start & kHexIndexMask;
         if (first + count <= std::min<std::uint64_t>(capacity, kHexIndexMask + 1)) {
-            std::memcpy(image + first, data, count);
+            std::memcpy(image + first, record.data, count);
         } else {
             for (std::uint32_t i = 0; i < count; ++i) {
                 const std::uint64_t index = (start + i) & kHexIndexMask;
                 if (index < capacity)
-                    image[index] = data[i];
+                    image[index] = record.data[i];
             }
         }
         return RecordConsumed;
@@ -143,10 +158,10 @@ int ReadHexRecord(std::uint8_t* image, std::size_t capacity, std::string_view li
         g_nHexBase = 0;
         return RecordEnd;
     case 0x02:
-        g_nHexBase = field(line, 9, 4) * 16;
+        g_nHexBase = HexRecordBaseField(line) * 16;
         return RecordConsumed;
     case 0x04:
-        g_nHexBase = field(line, 9, 4) * 65536;
+        g_nHexBase = HexRecordBaseField(line) * 65536;
         return RecordConsumed;
     default:
         return RecordConsumed;

@@ -23,6 +23,21 @@ extern std::uint32_t g_nHexBase;
 // so that every character keeps its position.
 std::string RecordLineBytes(QStringView line);
 
+// One Intel HEX record, its data read once.
+struct HexRecord {
+    std::uint32_t count = 0;
+    std::uint32_t address = 0;
+    std::uint32_t type = 0;
+    std::uint8_t data[0xFF]{};
+};
+
+// Parses a line that starts with ':' into `record`. False, with `problem` set
+// to the message to show, when the line is shorter than its byte count says
+// or its checksum is wrong. lineNumber (0 when unknown) is named in the message.
+bool ParseHexRecord(std::string_view line, int lineNumber, HexRecord& record, QString& problem);
+// The 4-digit value of an extended address record (types 2 and 4).
+std::uint32_t HexRecordBaseField(std::string_view line);
+
 // One Intel HEX line (without its line end) into image, which holds capacity bytes.
 // limit is the highest address plus one that the caller accepts. lineNumber (1-based,
 // 0 when unknown) is named in the messages.

@@ -3,7 +3,7 @@
 #include "resources/ControlIds.h"
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipSettings.h"
-#include "chip/families/c51/EepromDataFile.h"
+#include "chip/loaders/EepromDataFile.h"
 
 #include <QAction>
 #include <QComboBox>

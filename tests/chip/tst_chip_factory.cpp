@@ -89,7 +89,7 @@ private slots:
         for (int subtype : {8, 9, 10, 11, 12, 13, 14, 15, 19, 21, 99})
             QTest::addRow("51/%d, not built yet", subtype) << 51 << subtype << "" << 0 << 0;
         // Families not built yet.
-        for (int family : {11, 13, 14, 15, 16, 17, 18, 19, 100})
+        for (int family : {11, 14, 16, 100})
             QTest::addRow("%d/1, not built yet", family) << family << 1 << "" << 0 << 0;
         // Family codes outside the table.
         for (int family : {0, 21, 33, 50, 52, 101, -1})

@@ -1,0 +1,35 @@
+#include "RLChip.h"
+
+#include "chip/loaders/ProgramImageLoads.h"
+#include "platform/Controls.h"
+
+#include <algorithm>
+
+RLChip::RLChip() : BaseChip(0) {}
+
+void RLChip::ResetImage()
+{
+    std::ranges::fill(ProgramImage(), 0xFF);
+}
+
+void RLChip::EditOptions(platform::Controls&) {}
+
+LoadResult RLChip::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
+{
+    ClearChecksumFields(window);
+    const QString suffix = file.suffix();
+    if (suffix == QLatin1String("hex")) {
+        window.appendStatusLine(QStringLiteral("请先转码！"));
+        return LoadNeedsConversion;
+    }
+    if (suffix != QLatin1String("bin"))
+        return LoadOpenError;
+    const LoadResult result = LoadBinaryImage(ProgramImage(), file.bytes);
+    if (result != LoadOk)
+        return result;
+    ShowProgram(window, false);
+    ShowOption(window);
+    ShowData(window);
+    RefreshChecksums(window, false);
+    return LoadOk;
+}

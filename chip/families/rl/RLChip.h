@@ -1,0 +1,16 @@
+#pragma once
+
+#include "chip/core/BaseChip.h"
+
+// Family code 18: raw `.bin` images; Intel HEX files must be converted first.
+class RLChip : public BaseChip {
+public:
+    RLChip();
+
+    // Program image 0xFF.
+    void ResetImage() override;
+    void EditOptions(platform::Controls& window) override;
+
+protected:
+    LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
+};

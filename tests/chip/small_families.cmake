@@ -1,0 +1,1 @@
+add_qt_test(tst_small_families SOURCES tst_small_families.cpp LIBS chip)
