@@ -9,7 +9,7 @@
 
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipClassTable.h"
-#include "chip/families/c51/EepromDataFile.h"
+#include "chip/loaders/EepromDataFile.h"
 #include "chip/families/ht/HTChip.h"
 
 #include <cstring>
@@ -34,6 +34,15 @@ const std::vector<fuzz::ModelRow> kModels = {
     {"VQ1618", 12, 19, 16, 0x800, 32, 64},
     {"VQ1520", 12, 11, 15, 0x1000, 32},
     {"VQ18A04", 12, 15, 14, 0x1000, 32, 128},
+    {"VQ19501", 19, 1, 14, 0x400, 16},
+    {"TENX-2K", 19, 9, 16, 0x800, 16, 64},
+    {"VQ1224", 13, 1, 8, 0x800},
+    {"SAM-64K", 13, 3, 8, 0x10000},
+    {"IR-4K", 17, 3, 8, 0x1000},
+    {"4910", 17, 1, 8, 0x400},
+    {"CMS-1W", 15, 1, 14, 1, 4},
+    {"CMS-2K", 15, 1, 14, 0x800, 4},
+    {"RL-8K", 18, 0, 8, 0x2000},
 };
 
 using Bytes = std::vector<std::uint8_t>;

@@ -1,7 +1,7 @@
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/WorkbenchState.h"
 #include "chip/families/c51/C51PlainChips.h"
-#include "chip/families/c51/EepromDataFile.h"
+#include "chip/loaders/EepromDataFile.h"
 #include "platform/MemoryControls.h"
 #include "platform/ScriptedDesktop.h"
 
