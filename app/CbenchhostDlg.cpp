@@ -32,7 +32,8 @@ constexpr int kMarqueeStep = 5;
 }  // namespace
 
 CbenchhostDlg::CbenchhostDlg(DeviceAccess access, QWidget* parent)
-    : TemplateDialog(MainWindowTemplate(), parent), m_deviceAccess(std::move(access))
+    : TemplateDialog(MainWindowTemplate(), parent), m_deviceAccess(std::move(access)),
+      m_downloadWorker(std::make_unique<TransferWorker>())
 {
     setWindowIcon(ApplicationIcon());
     // A fixed frame with a minimise box and no maximise box.

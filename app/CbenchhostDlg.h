@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/DeviceAccess.h"
+#include "link/DownloadSnapshot.h"
 #include "platform/Controls.h"
 #include "platform/TemplateDialog.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -19,6 +21,7 @@ class QToolBar;
 class COptionDlg;
 class CEepromDlg;
 class ProgrammerLink;
+class TransferWorker;
 
 // The main window: menu, toolbar, program listing, status list, checksum
 // panel, option and data pages, programmer information and status bar.
@@ -71,6 +74,8 @@ public:
     void ShowMcuSizes();
     // 2 greys the toolbar and the MCU list for a transfer; 0 restores them.
     void SetBusy(int state);
+    // A download's worker has not ended yet (it restores the toolbar just before).
+    bool downloadRunning() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -126,6 +131,14 @@ private:
     void OnChecksumModeChange();
     void OnCheckUpdate();
 
+    static bool DataPresentOrTell();
+    // The package dialog, then the configure-only download with blank images.
+    void ConfigureOnlyDownload();
+    // The download's snapshot; none after the refusal box.
+    std::optional<DownloadSnapshot> TakeSnapshot(int mode);
+    void StartDownloadWorker(DownloadSnapshot snapshot);
+    void DownloadThreadProc(const DownloadSnapshot& snapshot);
+
     QHash<int, Handler> m_commandRoutes;
     QHash<int, QAction*> m_menuActions;
     QHash<int, QAction*> m_toolbarActions;
@@ -144,4 +157,5 @@ private:
 
     QString m_strFilePath;
     int m_nChecksumMode = 0;
+    std::unique_ptr<TransferWorker> m_downloadWorker;
 };

@@ -25,8 +25,10 @@ const int kModeViewControls[] = {IDC_MODE_CHECKSUM_LABEL, IDC_MODE_CHECK_CODE_LA
 
 const QString kManualPath = QStringLiteral("Manual/MorvikGang-4使用手册.pdf");
 
+}  // namespace
+
 // Options and rolling code need data, from a file or read back from a chip.
-bool DataPresentOrTell()
+bool CbenchhostDlg::DataPresentOrTell()
 {
     if (g_bFileLoaded || g_bReadFromChip)
         return true;
@@ -34,17 +36,10 @@ bool DataPresentOrTell()
     return false;
 }
 
-}  // namespace
-
 void CbenchhostDlg::OnEditOptions()
 {
     if (DataPresentOrTell() && g_pChip)
         g_pChip->EditOptions(*this);
-}
-
-void CbenchhostDlg::OnSetRollingCode()
-{
-    DataPresentOrTell();
 }
 
 void CbenchhostDlg::OnChecksumModeChange()
@@ -116,10 +111,7 @@ void CbenchhostDlg::OnOpenManual()
 void CbenchhostDlg::OnOpenProject() {}
 void CbenchhostDlg::OnSaveProject() {}
 void CbenchhostDlg::OnSwitchProjectModel() {}
-void CbenchhostDlg::OnOfflineSettings() {}
-void CbenchhostDlg::OnDownload() {}
 void CbenchhostDlg::OnLaunchUpdater() {}
 void CbenchhostDlg::OnReadChip() {}
 void CbenchhostDlg::OnVersionInfo() {}
-void CbenchhostDlg::OnDeleteProgram() {}
 void CbenchhostDlg::OnCheckUpdate() {}

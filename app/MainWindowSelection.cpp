@@ -33,8 +33,11 @@ void CbenchhostDlg::OnMcuSelChange()
     g_strSelectedModel = text(IDC_MCU_LIST);
     CreateChipForSelectedType(*this);
     g_bMcuSelected = !g_strSelectedModel.isEmpty();
-    if (g_bMcuSelected)
-        ShowSelectedChip();
+    if (!g_bMcuSelected)
+        return;
+    ShowSelectedChip();
+    if (g_pChip && g_bDeviceAttached)
+        ConfigureOnlyDownload();
 }
 
 void CbenchhostDlg::ShowSelectedChip()

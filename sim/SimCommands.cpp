@@ -1,5 +1,6 @@
 #include "SimCommands.h"
 
+#include "SimImageCommands.h"
 #include "SimStatusCommands.h"
 
 namespace sim {
@@ -7,6 +8,7 @@ namespace sim {
 void InstallCommandHandlers(SimProgrammer& programmer)
 {
     InstallStatusCommands(programmer);
+    InstallImageCommands(programmer);
 }
 
 }  // namespace sim

@@ -309,7 +309,8 @@ void SimProgrammer::deliverReply(const std::optional<Fault>& fault, int index, c
             if (index >= fault->length)
                 return;
             break;
-        case FaultKind::RemovalInExchange: break;
+        case FaultKind::RemovalInExchange:
+        case FaultKind::RemovalInData: break;
         }
     }
     queueReply(std::move(bytes), availableAt);
@@ -319,6 +320,14 @@ std::vector<std::function<void()>> SimProgrammer::dispatch(const WireReport& rep
 {
     if (m_collector) {
         m_collector->reports.push_back(report);
+        const std::optional<Fault>& fault = m_collector->fault;
+        if (fault && fault->kind == FaultKind::RemovalInData && int(m_collector->reports.size()) == fault->length) {
+            m_collector.reset();
+            return {[self = weak_from_this()] {
+                if (const auto programmer = self.lock())
+                    programmer->detach();
+            }};
+        }
         if (--m_collector->remaining > 0)
             return {};
         DataCollector done = std::move(*m_collector);

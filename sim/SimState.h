@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimImageSlots.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -37,6 +39,11 @@ struct SimState {
     std::array<std::uint16_t, 4> rollCurrent{};
     std::uint32_t successCount = 0;
     std::array<std::uint16_t, 4> imageExtra{};
+
+    // The stored images; the status reports the current slot, the one the
+    // last configuration block named.
+    std::array<SimImageSlot, protocol::kImageSlotCount> imageSlots{};
+    int currentSlot = 0;
 };
 
 }  // namespace sim

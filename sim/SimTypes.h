@@ -37,6 +37,7 @@ enum class FaultKind {
     ShortReport,        // the first reply delivers only `length` bytes
     MissingReports,     // only the first `length` replies are sent
     RemovalInExchange,  // the programmer leaves the bus delayMs after the request
+    RemovalInData,      // the programmer leaves the bus after `length` data reports of the request
 };
 
 // One fault, used up by the next request it matches.

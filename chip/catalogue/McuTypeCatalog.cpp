@@ -14,6 +14,7 @@ McuTypeCatalog g_McuTypeCatalog;
 int g_nMcuTypeCount = 0;
 QString g_strMcuTypeXmlPath;
 QDomDocument g_McuTypeXmlDoc;
+QByteArray g_McuTypeXmlText;
 std::atomic<int> g_nMcuIndex{0};
 std::atomic<bool> g_bMcuSelected{false};
 
@@ -51,6 +52,7 @@ void ClearCatalogue()
     g_McuTypeCatalog.clear();
     g_nMcuTypeCount = 0;
     g_McuTypeXmlDoc = QDomDocument();
+    g_McuTypeXmlText.clear();
 }
 
 void FailCatalogue(const QString& reason)
@@ -201,6 +203,7 @@ void ParseMcuTypeXml(const QByteArray& content, const QString& sourceName)
         return;
     }
     g_McuTypeXmlDoc = document;
+    g_McuTypeXmlText = content;
 }
 
 void ReadMcuTypeList()

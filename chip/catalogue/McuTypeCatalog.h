@@ -45,6 +45,9 @@ extern McuTypeCatalog g_McuTypeCatalog;
 extern int g_nMcuTypeCount;                 // rows read, 0..128; 0 after any reading failure
 extern QString g_strMcuTypeXmlPath;
 extern QDomDocument g_McuTypeXmlDoc;        // kept for the package queries; null after a failure
+// The text of that document, kept with it: the DOM does not keep the order of
+// an element's attributes, which the package list needs.
+extern QByteArray g_McuTypeXmlText;
 extern std::atomic<int> g_nMcuIndex;        // selected row
 extern std::atomic<bool> g_bMcuSelected;    // a type is selected
 

@@ -416,3 +416,11 @@ void BaseChip::RefreshChecksums(platform::Controls& window, bool afterRead)
     ShowDataChecksum(window);
     ShowOption(window);
 }
+
+void BaseChip::ShowImages(platform::Controls& window)
+{
+    ShowProgram(window, false);
+    ShowOption(window);
+    ShowData(window);
+    RefreshChecksums(window, false);
+}

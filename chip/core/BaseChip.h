@@ -130,6 +130,8 @@ public:
     virtual void ShowOptionChecksum(platform::Controls& window);
     virtual void ShowDataChecksum(platform::Controls& window);
     virtual void RefreshChecksums(platform::Controls& window, bool afterRead);
+    // The three views and the checksums, as after a load.
+    void ShowImages(platform::Controls& window);
     // Changes that images read back from a chip take before they are shown
     // (hidden programs, stored checksums); run once, on the UI thread.
     virtual void ApplyReadBackRules() {}

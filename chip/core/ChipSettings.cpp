@@ -2,6 +2,7 @@
 
 RollingCodeSettings g_RollingCode;
 OfflineSettings g_OfflineSettings;
+int g_nPackageIndex = -1;
 
 void ResetSettingsForNewChip()
 {

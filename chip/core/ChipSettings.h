@@ -28,10 +28,17 @@ struct OfflineSettings {
     std::uint32_t m_nImageNumber = 0;   // image slot 0..15
     QString m_strPackageName;
     QString m_strPackageInfo;
+    // Positions last chosen in the offline dialog's lists; -1 none yet.
+    int m_nModeIndex = -1;
+    int m_nChannelIndex = -1;
+    int m_nVoltageIndex = -1;
+    int m_nSpeedIndex = -1;
 };
 
 extern RollingCodeSettings g_RollingCode;
 extern OfflineSettings g_OfflineSettings;
+// Position of the chosen package in g_FootprintList, -1 when none.
+extern int g_nPackageIndex;
 
 // What must not survive a change of chip: the rolling code is cleared and the
 // offline flags go back to 0x0700; the image number and the rest stay.

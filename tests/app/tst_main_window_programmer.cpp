@@ -2,6 +2,7 @@
 
 #include "resources/ControlIds.h"
 #include "chip/core/ChipSettings.h"
+#include "tests/support/DialogDriving.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -143,6 +144,7 @@ void TestMainWindowProgrammer::keepsSelectedModel()
     CbenchhostDlg& window = *fixture.window;
     auto* list = window.control<QComboBox>(IDC_MCU_LIST);
     const int other = list->findText(QStringLiteral("VQ1302"));
+    WhenModal([](platform::TemplateDialog& packaging) { packaging.reject(); });
     list->setCurrentIndex(other);
     emit list->activated(other);
     window.OnCommand(ID_QUERY_STATUS);

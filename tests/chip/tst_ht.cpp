@@ -31,16 +31,8 @@ struct HtRow {
 
 std::unique_ptr<BaseChip> BuildHtChip(const HtRow& row)
 {
-    SelectCatalogueRow({.model = QStringLiteral("HTTEST"), .family = 12, .subtype = row.subtype, .width = row.width,
-                        .rom = row.words, .option = row.optionWords, .eeprom = row.dataBytes});
-    g_bMcuSelected = true;
-    const ChipClassRow* classRow = FindChipClassRow(12, row.subtype);
-    if (!classRow)
-        return nullptr;
-    std::unique_ptr<BaseChip> chip = BuildChip(*classRow);
-    if (chip)
-        chip->ResetImage();
-    return chip;
+    return BuildChipForRow({.model = QStringLiteral("HTTEST"), .family = 12, .subtype = row.subtype, .width = row.width,
+                            .rom = row.words, .option = row.optionWords, .eeprom = row.dataBytes});
 }
 
 // A section file: `lead` bytes before the marker, the program section, an

@@ -18,16 +18,8 @@ namespace {
 
 std::unique_ptr<BaseChip> Build(int family, int subtype, int width, int words, int optionWords = 0)
 {
-    SelectCatalogueRow({.model = QStringLiteral("SMALL"), .family = family, .subtype = subtype, .width = width,
-                        .rom = words, .option = optionWords});
-    g_bMcuSelected = true;
-    const ChipClassRow* row = FindChipClassRow(family, subtype);
-    if (!row)
-        return nullptr;
-    std::unique_ptr<BaseChip> chip = BuildChip(*row);
-    if (chip)
-        chip->ResetImage();
-    return chip;
+    return BuildChipForRow({.model = QStringLiteral("SMALL"), .family = family, .subtype = subtype, .width = width,
+                            .rom = words, .option = optionWords});
 }
 
 std::unique_ptr<BaseChip> Cms(int words = 16)

@@ -22,16 +22,8 @@ constexpr int kBytes = 2 * kWords;
 // `words` program words and `optionWords` option words, after ResetImage.
 std::unique_ptr<BaseChip> BuildSnChip(int subtype, int words = kWords, int optionWords = 0)
 {
-    SelectCatalogueRow({.model = QStringLiteral("SNTEST"), .family = 10, .subtype = subtype, .width = 16,
-                        .rom = words, .option = optionWords});
-    g_bMcuSelected = true;
-    const ChipClassRow* row = FindChipClassRow(10, subtype);
-    if (!row)
-        return nullptr;
-    std::unique_ptr<BaseChip> chip = BuildChip(*row);
-    if (chip)
-        chip->ResetImage();
-    return chip;
+    return BuildChipForRow({.model = QStringLiteral("SNTEST"), .family = 10, .subtype = subtype, .width = 16,
+                            .rom = words, .option = optionWords});
 }
 
 SNChip& Sn(const std::unique_ptr<BaseChip>& chip)

@@ -19,16 +19,8 @@ constexpr int kWords = 16;  // 32 program bytes; 16 option words
 
 std::unique_ptr<BaseChip> BuildTenx(int subtype, int width = 16, int optionWords = 16)
 {
-    SelectCatalogueRow({.model = QStringLiteral("TENXTEST"), .family = 19, .subtype = subtype, .width = width,
-                        .rom = kWords, .option = optionWords});
-    g_bMcuSelected = true;
-    const ChipClassRow* row = FindChipClassRow(19, subtype);
-    if (!row)
-        return nullptr;
-    std::unique_ptr<BaseChip> chip = BuildChip(*row);
-    if (chip)
-        chip->ResetImage();
-    return chip;
+    return BuildChipForRow({.model = QStringLiteral("TENXTEST"), .family = 19, .subtype = subtype, .width = width,
+                            .rom = kWords, .option = optionWords});
 }
 
 std::uint16_t Word(std::span<const std::uint8_t> image, int index)

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "chip/catalogue/McuTypeCatalog.h"
+#include "chip/core/ChipClassTable.h"
+#include "chip/core/WorkbenchState.h"
 
 #include <QString>
+
+#include <memory>
 
 // A catalogue row for tests: SelectCatalogueRow makes it the only row and the selected one.
 struct CatalogueRow {
@@ -29,4 +33,17 @@ inline void SelectCatalogueRow(const CatalogueRow& row)
     g_McuTypeCatalog.setText(EEPROM_Size, 0, QString::number(row.eeprom));
     g_nMcuTypeCount = 1;
     g_nMcuIndex = 0;
+}
+
+// The chip the factory builds for the row (made the selected one), after
+// ResetImage; nullptr when the row has no class or is refused.
+inline std::unique_ptr<BaseChip> BuildChipForRow(const CatalogueRow& row)
+{
+    SelectCatalogueRow(row);
+    g_bMcuSelected = true;
+    const ChipClassRow* classRow = FindChipClassRow(row.family, row.subtype);
+    std::unique_ptr<BaseChip> chip = classRow ? BuildChip(*classRow) : nullptr;
+    if (chip)
+        chip->ResetImage();
+    return chip;
 }

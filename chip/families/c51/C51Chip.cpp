@@ -22,10 +22,7 @@ LoadResult C51Chip::LoadProgramFile(platform::Controls& window, const ProgramFil
     if (result != LoadOk)
         return result;
 
-    ShowProgram(window, false);
-    ShowOption(window);
-    ShowData(window);
-    RefreshChecksums(window, false);
+    ShowImages(window);
     return LoadOk;
 }
 

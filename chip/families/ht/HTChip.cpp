@@ -197,11 +197,3 @@ void HTChip::RefreshChecksums(platform::Controls& window, bool)
         ShowOption(window);
     }
 }
-
-void HTChip::ShowAll(platform::Controls& window)
-{
-    ShowProgram(window, false);
-    ShowOption(window);
-    ShowData(window);
-    RefreshChecksums(window, false);
-}

@@ -54,8 +54,6 @@ protected:
     LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
     // The `.mem` file: the data image and two bytes more.
     LoadResult LoadDataFile(platform::Controls& window) override;
-    // Program, option and data views and the checksums.
-    void ShowAll(platform::Controls& window);
 
     const HtChecksumRule& m_rule;
     const std::span<const HtOptionEntry> m_entries;

@@ -22,16 +22,8 @@ LoadResult IRChip::LoadProgramFile(platform::Controls& window, const ProgramFile
     const LoadResult result =
         LoadBinaryImage(program.first(std::min<std::size_t>(program.size(), kMaxFileBytes)), file.bytes);
     if (result == LoadOk)
-        ShowAll(window);
+        ShowImages(window);
     return result;
-}
-
-void IRChip::ShowAll(platform::Controls& window)
-{
-    ShowProgram(window, false);
-    ShowOption(window);
-    ShowData(window);
-    RefreshChecksums(window, false);
 }
 
 void DescrambleIrImage(std::span<std::uint8_t> image, std::uint8_t start)
@@ -53,7 +45,7 @@ LoadResult Chip_4910::LoadProgramFile(platform::Controls& window, const ProgramF
     if (result != LoadOk)
         return result;
     DescrambleIrImage(ProgramImage(), platform::settings().irScrambleStart);
-    ShowAll(window);
+    ShowImages(window);
     return LoadOk;
 }
 

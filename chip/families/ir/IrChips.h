@@ -15,7 +15,6 @@ public:
 
 protected:
     LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
-    void ShowAll(platform::Controls& window);
 };
 
 // Descrambles its image after loading; after a read-back four bytes are not counted.

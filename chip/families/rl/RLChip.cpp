@@ -27,9 +27,6 @@ LoadResult RLChip::LoadProgramFile(platform::Controls& window, const ProgramFile
     const LoadResult result = LoadBinaryImage(ProgramImage(), file.bytes);
     if (result != LoadOk)
         return result;
-    ShowProgram(window, false);
-    ShowOption(window);
-    ShowData(window);
-    RefreshChecksums(window, false);
+    ShowImages(window);
     return LoadOk;
 }

@@ -36,10 +36,7 @@ LoadResult TENXChip::LoadProgramFile(platform::Controls& window, const ProgramFi
     }
     if (result != LoadOk)
         return result;
-    ShowProgram(window, false);
-    ShowOption(window);
-    ShowData(window);
-    RefreshChecksums(window, false);
+    ShowImages(window);
     return LoadOk;
 }
 
