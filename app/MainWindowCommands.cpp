@@ -2,7 +2,7 @@
 #include "CbenchhostDlg.h"
 #include "CversionDlg.h"
 #include "HexPages.h"
-#include "HexPageText.h"
+#include "PageReadBack.h"
 
 #include "chip/core/BaseChip.h"
 #include "chip/core/WorkbenchState.h"
@@ -66,9 +66,7 @@ void CbenchhostDlg::ReadPageBack(bool optionPage)
         return;
     HexPage* page = optionPage ? static_cast<HexPage*>(m_pageOption) : m_pageData;
     const QString pageText = page->edit()->toPlainText();
-    const bool read = optionPage ? ParseHexPageText(pageText, g_pChip->m_nInsWidth >= 9, g_pChip->OptionPageBuffer())
-                                 : ParseHexPageText(pageText, false, g_pChip->DataImage());
-    if (read)
+    if (ReadPageText(*g_pChip, optionPage ? HexPageKind::Option : HexPageKind::Data, pageText))
         g_pChip->RefreshChecksums(*this, false);
 }
 

@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev libhidapi-dev libudev-dev libssl-dev
-          fonts-wqy-microhei fonts-crosextra-carlito)
+          fonts-wqy-microhei fonts-crosextra-carlito
+          clang libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -157,8 +157,7 @@ int SelectedMcuNumber(int field)
 
 QString GetWorkingDirectory()
 {
-    const QString directory = QDir::currentPath();
-    return directory.size() > 259 ? QString() : directory;
+    return QDir::currentPath();
 }
 
 void LoadMcuTypeXml(const QString& path)
@@ -186,6 +185,14 @@ void LoadMcuTypeXml(const QString& path)
         FailCatalogue(QStringLiteral("文件读取失败：%1").arg(file.errorString()));
         return;
     }
+    ParseMcuTypeXml(content, path);
+}
+
+void ParseMcuTypeXml(const QByteArray& content, const QString& sourceName)
+{
+    ClearCatalogue();
+    g_strLoadPath = sourceName;
+    g_bLoadFailed = false;
 
     QDomDocument document;
     QString error;
@@ -259,13 +266,29 @@ void ReadMcuTypeField(const QString& elementName, int fieldNumber)
     }
 }
 
+namespace {
+
+void ReadAllMcuTypeFields()
+{
+    ReadMcuTypeList();
+    for (const FieldElement& field : kFieldElements)
+        ReadMcuTypeField(QString::fromUtf16(field.name), field.field);
+}
+
+}  // namespace
+
 void LoadMcuTypeCatalog(const QString& directory)
 {
     g_strMcuTypeXmlPath = directory + QStringLiteral("/MCU_TYPEDATA.xml");
     LoadMcuTypeXml(g_strMcuTypeXmlPath);
-    ReadMcuTypeList();
-    for (const FieldElement& field : kFieldElements)
-        ReadMcuTypeField(QString::fromUtf16(field.name), field.field);
+    ReadAllMcuTypeFields();
+}
+
+void ReadMcuTypeCatalog(const QByteArray& content, const QString& sourceName)
+{
+    g_strMcuTypeXmlPath = sourceName;
+    ParseMcuTypeXml(content, sourceName);
+    ReadAllMcuTypeFields();
 }
 
 void ResetMcuTypeCatalog()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDomDocument>
+#include <QByteArray>
 #include <QDomElement>
 #include <QString>
 
@@ -57,18 +58,22 @@ int McuNumber(int field, int row);
 QString SelectedMcuText(int field);
 int SelectedMcuNumber(int field);
 
-// The current directory, empty when unknown or longer than 259 characters.
+// The current directory, whatever its length.
 QString GetWorkingDirectory();
 
 // The reading steps, in this order. After the first failure the catalogue is
 // empty, one message box has been shown, and the steps that follow do nothing
 // until the next LoadMcuTypeXml.
 void LoadMcuTypeXml(const QString& path);
+// The first step over contents already in memory; sourceName is named in the messages.
+void ParseMcuTypeXml(const QByteArray& content, const QString& sourceName);
 void ReadMcuTypeList();
 void ReadMcuTypeField(const QString& elementName, int fieldNumber);
 
 // Reads directory + "/MCU_TYPEDATA.xml" with the steps above and all eleven fields.
 void LoadMcuTypeCatalog(const QString& directory);
+// The same over contents already in memory; sourceName stands for the path.
+void ReadMcuTypeCatalog(const QByteArray& content, const QString& sourceName);
 // Back to the start state: no rows, no document, nothing selected.
 void ResetMcuTypeCatalog();
 

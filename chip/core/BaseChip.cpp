@@ -45,6 +45,24 @@ std::uint32_t SumWords(std::span<const std::uint8_t> image, int words)
     return sum;
 }
 
+// Row that chips under construction read; -1: the selected row.
+thread_local int t_constructionRow = -1;
+
+int ConstructionRow()
+{
+    return t_constructionRow >= 0 ? t_constructionRow : g_nMcuIndex.load();
+}
+
+QString RowText(int field)
+{
+    return g_McuTypeCatalog.text(field, ConstructionRow());
+}
+
+int RowNumber(int field)
+{
+    return McuNumber(field, ConstructionRow());
+}
+
 std::size_t RoundUpToWord(std::int64_t bytes)
 {
     return static_cast<std::size_t>((bytes + 3) / 4 * 4);
@@ -81,15 +99,26 @@ QString ChecksumText(std::uint32_t value)
     return QString::asprintf("0x%04X", Low16(value));
 }
 
+ChipRowScope::ChipRowScope(int row)
+    : m_previous(t_constructionRow)
+{
+    t_constructionRow = std::max(row, 0);
+}
+
+ChipRowScope::~ChipRowScope()
+{
+    t_constructionRow = m_previous;
+}
+
 BaseChip::BaseChip(std::uint32_t startAddress)
-    : m_strModel(SelectedMcuText(MCU_Model)),
-      m_nClass(SelectedMcuNumber(MCU_Class)),
-      m_nSubClass(SelectedMcuNumber(MCU_SubClass)),
-      m_nThirdClass(SelectedMcuNumber(MCU_ThirdClass)),
-      m_nRomSize(SelectedMcuNumber(ROM_Size)),
-      m_nOptionSize(SelectedMcuNumber(Option_Size)),
-      m_nEepromSize(SelectedMcuNumber(EEPROM_Size)),
-      m_nInsWidth(SelectedMcuNumber(MCU_InsWidth)),
+    : m_strModel(RowText(MCU_Model)),
+      m_nClass(RowNumber(MCU_Class)),
+      m_nSubClass(RowNumber(MCU_SubClass)),
+      m_nThirdClass(RowNumber(MCU_ThirdClass)),
+      m_nRomSize(RowNumber(ROM_Size)),
+      m_nOptionSize(RowNumber(Option_Size)),
+      m_nEepromSize(RowNumber(EEPROM_Size)),
+      m_nInsWidth(RowNumber(MCU_InsWidth)),
       m_pProgram(static_cast<std::size_t>(ProgramByteCount()), 0xFF),
       m_pOption(RoundUpToWord(OptionByteCount()), 0xFF),
       m_pData(RoundUpToWord(std::max(m_nEepromSize, 0)), 0xFF),
@@ -102,7 +131,7 @@ BaseChip::~BaseChip() = default;
 
 int BaseChip::WordBytes(int insWidth)
 {
-    return insWidth < 1 ? 0 : (insWidth + 7) / 8;
+    return insWidth < 1 ? 0 : int((std::int64_t(insWidth) + 7) / 8);
 }
 
 std::int64_t BaseChip::ImageBytes(int words, int insWidth)

@@ -47,12 +47,25 @@ int ChecksumMode(const platform::Controls& window);
 // "0x%04X" of the low 16 bits.
 QString ChecksumText(std::uint32_t value);
 
+// While it lives, chips constructed on this thread read catalogue row `row`
+// instead of the selected row g_nMcuIndex (the factory builds any row so).
+class ChipRowScope {
+public:
+    explicit ChipRowScope(int row);
+    ~ChipRowScope();
+    ChipRowScope(const ChipRowScope&) = delete;
+    ChipRowScope& operator=(const ChipRowScope&) = delete;
+
+private:
+    int m_previous;
+};
+
 // The chip model selected in the MCU list: what its catalogue row says, its
 // program, option and data images, and how to load, check and show them.
 // Rendering goes to the controls passed in and runs on the UI thread only.
 class BaseChip {
 public:
-    // Reads the catalogue row g_nMcuIndex; fresh images hold 0xFF.
+    // Reads the catalogue row g_nMcuIndex (or a ChipRowScope's); fresh images hold 0xFF.
     explicit BaseChip(std::uint32_t startAddress);
     virtual ~BaseChip();
     BaseChip(const BaseChip&) = delete;

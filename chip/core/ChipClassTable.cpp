@@ -9,24 +9,34 @@ namespace {
 
 // Largest image a catalogue row may ask for.
 constexpr std::int64_t kMaxImageBytes = 16 * 1024 * 1024;
+// The HEX reader folds addresses at 0x40000, so a program image stops there.
+constexpr std::int64_t kMaxProgramBytes = 0x40000;
+constexpr int kMinInsWidth = 1;
+constexpr int kMaxInsWidth = 32;
 
 bool Lists(const std::vector<int>& subtypes, int subtype)
 {
     return std::ranges::find(subtypes, subtype) != subtypes.end();
 }
 
-bool SizeFits(int words, std::int64_t bytes, std::int64_t needed)
+bool SizeFits(int words, std::int64_t bytes, std::int64_t needed, std::int64_t largest = kMaxImageBytes)
 {
-    return words >= 0 && bytes <= kMaxImageBytes && bytes >= needed;
+    return words >= 0 && bytes <= largest && bytes >= needed;
 }
 
-// The row's sizes of the catalogue row g_nMcuIndex suit the class.
-bool SizesFit(const ChipClassRow& row)
+bool WidthFits(int catalogueRow)
 {
-    const int width = SelectedMcuNumber(MCU_InsWidth);
-    const int romWords = SelectedMcuNumber(ROM_Size);
-    const int optionWords = SelectedMcuNumber(Option_Size);
-    const int dataBytes = SelectedMcuNumber(EEPROM_Size);
+    const int width = McuNumber(MCU_InsWidth, catalogueRow);
+    return width >= kMinInsWidth && width <= kMaxInsWidth;
+}
+
+// The sizes of the catalogue row suit the class.
+bool SizesFit(const ChipClassRow& row, int catalogueRow)
+{
+    const int width = McuNumber(MCU_InsWidth, catalogueRow);
+    const int romWords = McuNumber(ROM_Size, catalogueRow);
+    const int optionWords = McuNumber(Option_Size, catalogueRow);
+    const int dataBytes = McuNumber(EEPROM_Size, catalogueRow);
     const std::int64_t programBytes = BaseChip::ImageBytes(romWords, width);
 
     std::int64_t programNeeded = row.needs.program;
@@ -36,7 +46,8 @@ bool SizesFit(const ChipClassRow& row)
             : std::int64_t(row.configAddress) + row.configBytes;
         programNeeded = std::max(programNeeded, configEnd);
     }
-    return width >= row.widths.low && width <= row.widths.high && SizeFits(romWords, programBytes, programNeeded)
+    return width >= row.widths.low && width <= row.widths.high
+        && SizeFits(romWords, programBytes, programNeeded, kMaxProgramBytes)
         && SizeFits(optionWords, BaseChip::ImageBytes(optionWords, width), row.needs.option)
         && SizeFits(dataBytes, dataBytes, row.needs.data);
 }
@@ -81,13 +92,34 @@ std::unique_ptr<BaseChip> BuildChip(const ChipClassRow& row)
 {
     if (row.prepare)
         row.prepare();
-    if (!SizesFit(row)) {
-        platform::messageBox(
-            QStringLiteral("型号%1的存储区大小与其芯片类不符，无法创建芯片对象！").arg(SelectedMcuText(MCU_Model)),
-            QStringLiteral("错误！"));
+    return BuildChip(row, g_nMcuIndex);
+}
+
+std::unique_ptr<BaseChip> BuildChip(const ChipClassRow& row, int catalogueRow)
+{
+    const QString model = g_McuTypeCatalog.text(MCU_Model, catalogueRow);
+    if (!WidthFits(catalogueRow)) {
+        platform::messageBox(QStringLiteral("型号%1的指令位宽超出%2至%3，无法创建芯片对象！")
+                                 .arg(model)
+                                 .arg(kMinInsWidth)
+                                 .arg(kMaxInsWidth),
+                             QStringLiteral("错误！"));
         return nullptr;
     }
+    if (!SizesFit(row, catalogueRow)) {
+        platform::messageBox(QStringLiteral("型号%1的存储区大小与其芯片类不符，无法创建芯片对象！").arg(model),
+                             QStringLiteral("错误！"));
+        return nullptr;
+    }
+    const ChipRowScope scope(catalogueRow);
     std::unique_ptr<BaseChip> chip = row.construct();
     ApplyRowSettings(*chip, row);
     return chip;
+}
+
+std::unique_ptr<BaseChip> BuildChipForCatalogueRow(int catalogueRow)
+{
+    const ChipClassRow* row =
+        FindChipClassRow(McuNumber(MCU_Class, catalogueRow), McuNumber(MCU_SubClass, catalogueRow));
+    return row ? BuildChip(*row, catalogueRow) : nullptr;
 }

@@ -62,5 +62,14 @@ const ChipClassRow* FindChipClassRow(int family, int subtype);
 
 // Builds the row's class for the catalogue row g_nMcuIndex and gives it the
 // row's settings. Refuses (nullptr, after an error box naming the model) a
-// row whose sizes are negative, too large, or smaller than the class needs.
+// row whose instruction width lies outside 1..32 bits, whose sizes are
+// negative, too large (a program image above 256 KiB), or smaller than the
+// class needs.
 std::unique_ptr<BaseChip> BuildChip(const ChipClassRow& row);
+// The same for any row of the catalogue, without the row's prepare step.
+std::unique_ptr<BaseChip> BuildChip(const ChipClassRow& row, int catalogueRow);
+
+// The chip of catalogue row `catalogueRow` on its own: its class built as
+// above, with nothing else of the workbench changed; nullptr when the row's
+// family code and subtype have no class or the row is refused.
+std::unique_ptr<BaseChip> BuildChipForCatalogueRow(int catalogueRow);

@@ -14,6 +14,7 @@ std::vector<ChipClassRow> RlChipClassRows();
 std::vector<ChipClassRow> SamChipClassRows();
 std::vector<ChipClassRow> TenxChipClassRows();
 std::vector<ChipClassRow> SnChipClassRows();
+std::vector<ChipClassRow> ElanChipClassRows();
 
 const std::vector<ChipClassRow>& ChipClassTable()
 {
@@ -33,6 +34,7 @@ const std::vector<ChipClassRow>& ChipClassTable()
                  &SamChipClassRows,
                  &TenxChipClassRows,
                  &SnChipClassRows,
+                 &ElanChipClassRows,
              }) {
             std::vector<ChipClassRow> family = familyRows();
             rows.insert(rows.end(), std::make_move_iterator(family.begin()), std::make_move_iterator(family.end()));

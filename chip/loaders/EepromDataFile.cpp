@@ -16,13 +16,19 @@ LoadResult LoadEepromDataFile(BaseChip& chip, platform::Controls& window)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return LoadOpenError;
-
-    const std::span<std::uint8_t> image = chip.DataImage();
-    if (file.size() != qint64(image.size()))
+    if (file.size() != qint64(chip.DataImage().size()))
         return LoadWrongLength;
-    const QByteArray bytes = file.read(qint64(image.size()));
-    if (bytes.size() != qsizetype(image.size()))
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
         return LoadOpenError;
+    return ReadEepromData(chip, window, bytes);
+}
+
+LoadResult ReadEepromData(BaseChip& chip, platform::Controls& window, const QByteArray& bytes)
+{
+    const std::span<std::uint8_t> image = chip.DataImage();
+    if (bytes.size() != qsizetype(image.size()))
+        return LoadWrongLength;
     std::ranges::copy(bytes, image.begin());
 
     chip.ShowData(window);

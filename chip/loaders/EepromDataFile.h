@@ -7,3 +7,7 @@
 // user cancels; LoadWrongLength (image unchanged) for another length;
 // LoadOpenError when the file cannot be read.
 LoadResult LoadEepromDataFile(BaseChip& chip, platform::Controls& window);
+
+// The data file's contents already in memory: LoadWrongLength (image
+// unchanged) unless they are exactly the data area's size.
+LoadResult ReadEepromData(BaseChip& chip, platform::Controls& window, const QByteArray& bytes);

@@ -7,14 +7,25 @@
 
 namespace {
 
+constexpr int kMaxUnitBytes = 4;
+
+bool UnitWidthValid(int unitBytes)
+{
+    return unitBytes >= 0 && unitBytes <= kMaxUnitBytes;
+}
+
+// Bits of a unit of a valid width; 0 for any other width.
 std::uint32_t UnitMask(int unitBytes)
 {
-    return unitBytes >= 4 ? 0xFFFFFFFFu : (1u << (8 * unitBytes)) - 1;
+    if (!UnitWidthValid(unitBytes))
+        return 0;
+    return unitBytes == kMaxUnitBytes ? 0xFFFFFFFFu : (1u << (8 * unitBytes)) - 1;
 }
 
 bool UnitInside(std::size_t size, int index, int unitBytes)
 {
-    return unitBytes > 0 && index >= 0 && (std::size_t(index) + 1) * unitBytes <= size;
+    return unitBytes > 0 && unitBytes <= kMaxUnitBytes && index >= 0
+        && (std::size_t(index) + 1) * std::size_t(unitBytes) <= size;
 }
 
 struct TextFormat {
@@ -53,7 +64,7 @@ int OptionUnitBytes(int insWidth)
 
 int WorkingUnitCount(int units, int unitBytes, std::size_t sourceBytes)
 {
-    if (unitBytes <= 0 || units <= 0)
+    if (unitBytes <= 0 || unitBytes > kMaxUnitBytes || units <= 0)
         return 0;
     const std::size_t fit = std::min<std::size_t>(sourceBytes, kOptionWorkBytes) / unitBytes;
     return int(std::min<std::size_t>(std::size_t(units), fit));
@@ -88,6 +99,8 @@ std::optional<std::uint32_t> DecodeField(std::uint32_t unit, std::uint32_t mask,
 
 std::uint32_t EncodeField(std::uint32_t unit, std::uint32_t mask, std::uint32_t value, int unitBytes)
 {
+    if (!UnitWidthValid(unitBytes))
+        return unit;
     const std::uint32_t width = UnitMask(unitBytes);
     const std::uint32_t field = mask & width;
     if (field == 0)

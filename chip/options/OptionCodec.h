@@ -11,7 +11,8 @@
 
 // Plain codecs of option units: the field rule of option items, unit access
 // within byte buffers, and the hex texts of the two generic option editors.
-// Nothing here reads or writes outside the spans it is given.
+// Nothing here reads or writes outside the spans it is given. A unit is 0 to
+// 4 bytes wide (`unitBytes`); any other width has no units and no field.
 
 // Bytes of the item-table editor's working copy.
 inline constexpr int kOptionWorkBytes = 128;
@@ -33,7 +34,8 @@ bool WriteOptionUnit(std::span<std::uint8_t> bytes, int index, int unitBytes, st
 // shifted down by its lowest set bit; a mask without bits there has no field.
 std::optional<std::uint32_t> DecodeField(std::uint32_t unit, std::uint32_t mask, int unitBytes);
 // The unit with its field replaced by `value`, which is masked to the field;
-// the unit unchanged when there is no field.
+// the unit unchanged for a width outside 0..4, and cut to the width when
+// there is no field.
 std::uint32_t EncodeField(std::uint32_t unit, std::uint32_t mask, std::uint32_t value, int unitBytes);
 
 // The item's choices; empty for a count below 1 or no list.

@@ -129,6 +129,10 @@ void TestMainWindowProgrammer::storedModelWithoutChipClassTellsSo()
     sim::SimState state = programmer->state();
     state.imageModel = "EL1306";
     programmer->setState(state);
+    for (int row = 0; row < g_nMcuTypeCount; ++row) {  // give its row a family without class
+        if (g_McuTypeCatalog.text(MCU_Model, row) == QStringLiteral("EL1306"))
+            g_McuTypeCatalog.setText(MCU_Class, row, QStringLiteral("99"));
+    }
     window.addLine(IDC_SIZE_LIST, QStringLiteral("MCU 程序区大小：8192"));
 
     fixture.bus->attach(programmer);  // its status query adopts the stored model

@@ -167,6 +167,7 @@ void TestProgramFile::selectionShowsSizesAndModes()
 void TestProgramFile::selectionOfModelWithoutClassTellsSo()
 {
     MainWindowFixture fixture;
+    g_McuTypeCatalog.setText(MCU_Class, RowOf(QStringLiteral("EL1306")), QStringLiteral("99"));  // a family without class
     SelectModel(*fixture.window, QStringLiteral("EL1306"));
     QVERIFY(!g_pChip);
     QCOMPARE(fixture.window->text(IDC_STATUS_LIST), QStringLiteral("所选MCU类型暂不支持！"));

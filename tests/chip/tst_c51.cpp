@@ -1,6 +1,7 @@
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/WorkbenchState.h"
 #include "chip/families/c51/C51PlainChips.h"
+#include "chip/loaders/EepromDataFile.h"
 #include "platform/MemoryControls.h"
 #include "platform/ScriptedDesktop.h"
 
@@ -345,6 +346,34 @@ private slots:
             QCOMPARE(controls.text(1277), QString());
         }
         QVERIFY(desktop.messages().isEmpty());
+    }
+
+    void dataInMemory_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("checksum");
+        QTest::addRow("exact length") << 16 << LoadOk << "0x0088";  // 1 + 2 + ... + 16
+        QTest::addRow("one byte short") << 15 << LoadWrongLength << "";
+        QTest::addRow("one byte long") << 17 << LoadWrongLength << "";
+        QTest::addRow("empty") << 0 << LoadWrongLength << "";
+    }
+
+    void dataInMemory()
+    {
+        QFETCH(int, length);
+        QFETCH(int, result);
+        QFETCH(QString, checksum);
+        SelectRow(64, 4, 16);
+        Chip_VQ1302 chip;
+        platform::MemoryControls controls;
+
+        QCOMPARE(ReadEepromData(chip, controls, Counting(length)), result);
+        QCOMPARE(controls.text(1278), checksum);
+        if (result == LoadOk)
+            QCOMPARE(chip.DataImage()[15], std::uint8_t(0x10));
+        else
+            QVERIFY(AllBytes(chip.DataImage(), 0xFF));
     }
 };
 

@@ -155,6 +155,43 @@ private slots:
         QVERIFY(McuTypeRowElement(-1).isNull());
     }
 
+    // The catalogue is found however long the current directory's path is.
+    void currentDirectoryOfAnyLength()
+    {
+        QTemporaryDir base;
+        QString path = base.path();
+        while (path.size() <= 300)
+            path += QStringLiteral("/directory-of-a-long-path");
+        QVERIFY(QDir().mkpath(path));
+        QFile file(path + QStringLiteral("/MCU_TYPEDATA.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(CatalogueXml(RowXml("Deep", 0)).toUtf8());
+        file.close();
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(path));
+        ScriptedDesktop desktop;
+
+        const QString directory = GetWorkingDirectory();
+        LoadMcuTypeCatalog(directory);
+        QDir::setCurrent(previous);
+
+        QCOMPARE(directory, QDir(path).canonicalPath());
+        QVERIFY(directory.size() > 300);
+        QCOMPARE(desktop.messageTexts(), QStringList());
+        QCOMPARE(g_nMcuTypeCount, 1);
+        QCOMPARE(g_McuTypeCatalog.text(MCU_Model, 0), QStringLiteral("Deep"));
+    }
+
+    void unreadableContentInMemory()
+    {
+        ScriptedDesktop desktop;
+        ReadMcuTypeCatalog("<MCU_TypeSetting><MCU_Type>", QStringLiteral("in memory"));
+
+        QCOMPARE(g_nMcuTypeCount, 0);
+        QCOMPARE(desktop.messages().size(), 1);
+        QVERIFY(desktop.messageTexts().first().startsWith(QStringLiteral("无法读取芯片型号列表文件：\nin memory\nXML格式错误")));
+    }
+
     void readableVariants_data()
     {
         QTest::addColumn<QString>("xml");
@@ -183,10 +220,10 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, romText);
         ScriptedDesktop desktop;
-        const CatalogueDir dir(xml.toUtf8());
-        LoadMcuTypeCatalog(dir.path());
+        ReadMcuTypeCatalog(xml.toUtf8(), QStringLiteral("catalogue"));
 
         QCOMPARE(desktop.messageTexts(), QStringList());
+        QCOMPARE(g_strMcuTypeXmlPath, QStringLiteral("catalogue"));
         QCOMPARE(g_nMcuTypeCount, count);
         QCOMPARE(g_McuTypeCatalog.text(ROM_Size, 0), romText);
         QVERIFY(!g_McuTypeXmlDoc.isNull());

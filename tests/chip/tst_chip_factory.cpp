@@ -85,9 +85,6 @@ private slots:
         for (int subtype : {0, 1, 4, 5, 23, 50, 98, 100, -1})
             QTest::addRow("51/%d", subtype) << 51 << subtype << "Chip_VQ1302" << 0x3E << 0x36;
 
-        // Families not built yet.
-        for (int family : {16})
-            QTest::addRow("%d/1, not built yet", family) << family << 1 << "" << 0 << 0;
         // Family codes outside the table.
         for (int family : {0, 21, 33, 50, 52, 101, -1})
             QTest::addRow("%d/1, no family", family) << family << 1 << "" << 0 << 0;
@@ -188,6 +185,11 @@ private slots:
         QTest::addRow("negative option size") << Row{.family = 20, .option = -1} << true;
         QTest::addRow("negative data size") << Row{.family = 20, .eeprom = -4} << true;
         QTest::addRow("program beyond 16 MiB") << Row{.family = 20, .rom = 0x1000001} << true;
+        QTest::addRow("256 KiB of program bytes") << Row{.family = 20, .rom = 0x40000} << false;
+        QTest::addRow("one program byte past 256 KiB") << Row{.family = 20, .rom = 0x40001} << true;
+        QTest::addRow("256 KiB of 16-bit words") << Row{.family = 20, .width = 16, .rom = 0x20000} << false;
+        QTest::addRow("one 16-bit word past 256 KiB") << Row{.family = 20, .width = 16, .rom = 0x20001} << true;
+        QTest::addRow("256 KiB of 32-bit words") << Row{.family = 20, .width = 32, .rom = 0x10000} << false;
         QTest::addRow("data beyond 16 MiB") << Row{.family = 20, .eeprom = 0x1000001} << true;
         QTest::addRow("16 MiB of data") << Row{.family = 20, .eeprom = 0x1000000} << false;
         QTest::addRow("HT with byte-wide words") << Row{.family = 12, .width = 8, .rom = 8, .option = 64} << true;
@@ -207,6 +209,73 @@ private slots:
         QCOMPARE(desktop.messageTexts(), refused ? QStringList{kRefusal} : QStringList{});
         if (refused)
             QCOMPARE(desktop.messages().first().caption, QStringLiteral("错误！"));
+    }
+
+    void instructionWidths_data()
+    {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<int>("romBytes");  // -1: refused
+        QTest::addRow("1 bit") << "1" << 0x10;
+        QTest::addRow("8 bits") << "8" << 0x10;
+        QTest::addRow("9 bits") << "9" << 0x20;
+        QTest::addRow("32 bits") << "32" << 0x40;
+        QTest::addRow("0 bits") << "0" << -1;
+        QTest::addRow("no digits") << "x" << -1;
+        QTest::addRow("33 bits") << "33" << -1;
+        QTest::addRow("negative") << "-8" << -1;
+        QTest::addRow("ten digits") << "1000000000" << -1;
+        QTest::addRow("int maximum") << "2147483647" << -1;
+        QTest::addRow("past the int range") << "99999999999" << -1;
+    }
+
+    void instructionWidths()
+    {
+        QFETCH(QString, width);
+        QFETCH(int, romBytes);
+        SelectRow({.family = 20, .rom = 0x10});
+        g_McuTypeCatalog.setText(MCU_InsWidth, 0, width);
+        platform::ScriptedDesktop desktop;
+        platform::MemoryControls controls;
+
+        BaseChip* chip = CreateChipForSelectedType(controls);
+        QCOMPARE(chip == nullptr, romBytes < 0);
+        if (chip) {
+            QCOMPARE(chip->ProgramImage().size(), std::size_t(romBytes));
+            QVERIFY(desktop.messages().isEmpty());
+        } else {
+            QCOMPARE(desktop.messageTexts(),
+                     QStringList{QStringLiteral("型号TESTMODEL的指令位宽超出1至32，无法创建芯片对象！")});
+        }
+    }
+
+    void anyCatalogueRowIsBuilt()
+    {
+        ResetMcuTypeCatalog();
+        const QStringList models{"ROW0", "ROW1", "ROW2"};
+        const QStringList families{"20", "99", "51"};
+        const QStringList roms{"16", "32", "0x40"};
+        for (int row = 0; row < 3; ++row) {
+            g_McuTypeCatalog.setText(MCU_Model, row, models[row]);
+            g_McuTypeCatalog.setText(MCU_Class, row, families[row]);
+            g_McuTypeCatalog.setText(MCU_SubClass, row, "1");
+            g_McuTypeCatalog.setText(MCU_InsWidth, row, "8");
+            g_McuTypeCatalog.setText(ROM_Size, row, roms[row]);
+        }
+        g_nMcuTypeCount = 3;
+        g_nMcuIndex = 1;
+        platform::ScriptedDesktop desktop;
+
+        const std::unique_ptr<BaseChip> first = BuildChipForCatalogueRow(0);
+        QVERIFY(first);
+        QCOMPARE(first->m_strModel, QStringLiteral("ROW0"));
+        QCOMPARE(first->ProgramImage().size(), std::size_t(16));
+        QCOMPARE(BuildChipForCatalogueRow(1), nullptr);  // family 99 has no class
+        // Family 51 subtype 1 needs program bytes; "0x40" reads as 0.
+        QCOMPARE(BuildChipForCatalogueRow(2), nullptr);
+        QCOMPARE(desktop.messageTexts(),
+                 QStringList{QStringLiteral("型号ROW2的存储区大小与其芯片类不符，无法创建芯片对象！")});
+        QCOMPARE(g_nMcuIndex.load(), 1);
+        QVERIFY(!g_pChip);
     }
 
     void tableIsConsistent()

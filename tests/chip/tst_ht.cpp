@@ -488,6 +488,27 @@ private slots:
         QCOMPARE(chip->DataImage()[15], std::uint8_t(result == 1 ? 0x3F : 0xFF));
     }
 
+    void memDataInMemory_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("result");
+        QTest::newRow("data and two bytes") << 18 << 1;
+        QTest::newRow("one byte long") << 19 << -1;
+        QTest::newRow("data only") << 16 << -1;
+        QTest::newRow("empty") << 0 << -1;
+    }
+
+    void memDataInMemory()
+    {
+        QFETCH(int, length);
+        QFETCH(int, result);
+        const auto chip = BuildHtChip({.subtype = 16, .dataBytes = 16});
+        platform::MemoryControls controls;
+        QCOMPARE(static_cast<HTChip&>(*chip).ReadMemData(controls, Counting(length, 0x30)), result);
+        QCOMPARE(chip->DataImage()[0], std::uint8_t(result == 1 ? 0x30 : 0xFF));
+        QCOMPARE(chip->DataImage()[15], std::uint8_t(result == 1 ? 0x3F : 0xFF));
+    }
+
     void memFileCancelled()
     {
         const auto chip = BuildHtChip({.subtype = 16, .dataBytes = 16});

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <climits>
+
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
@@ -179,6 +181,33 @@ private slots:
         } else {
             QCOMPARE(bytes, before);
         }
+    }
+
+    // Widths outside 0..4 bytes have no units and no field: nothing is read,
+    // written or encoded, and no shift by a negative or too large amount runs.
+    void unitWidthOutsideRange_data()
+    {
+        QTest::addColumn<int>("unitBytes");
+        QTest::newRow("minus one") << -1;
+        QTest::newRow("five") << 5;
+        QTest::newRow("eight") << 8;
+        QTest::newRow("int minimum") << INT_MIN;
+        QTest::newRow("int maximum") << INT_MAX;
+    }
+    void unitWidthOutsideRange()
+    {
+        QFETCH(int, unitBytes);
+        Bytes bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA};
+        const Bytes before = bytes;
+
+        QCOMPARE(ReadOptionUnit(bytes, 0, unitBytes), std::nullopt);
+        QCOMPARE(WriteOptionUnit(bytes, 0, unitBytes, 0x12345678), false);
+        QCOMPARE(DecodeField(0xFF, 0x0F, unitBytes), std::nullopt);
+        QCOMPARE(EncodeField(0x5A, 0x0F, 0x3, unitBytes), 0x5Au);
+        QCOMPARE(ChoiceInUnits(kTable[0], bytes, unitBytes), -1);
+        QCOMPARE(ApplyItemChoice(kTable, 0, 1, bytes, unitBytes), false);
+        QCOMPARE(WorkingUnitCount(4, unitBytes, bytes.size()), 0);
+        QCOMPARE(bytes, before);
     }
 
     void applyItemChoice_data()

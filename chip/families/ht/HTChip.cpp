@@ -76,13 +76,20 @@ LoadResult HTChip::LoadDataFile(platform::Controls& window)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return LoadOpenError;
-    const std::span<std::uint8_t> data = DataImage();
-    if (file.size() != qint64(data.size()) + kMemTrailerBytes)
+    if (file.size() != qint64(DataImage().size()) + kMemTrailerBytes)
         return LoadWrongLength;
-    const QByteArray bytes = file.read(qint64(data.size()));
-    if (bytes.size() != qsizetype(data.size()))
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
         return LoadOpenError;
-    std::ranges::copy(bytes, data.begin());
+    return ReadMemData(window, bytes);
+}
+
+LoadResult HTChip::ReadMemData(platform::Controls& window, const QByteArray& bytes)
+{
+    const std::span<std::uint8_t> data = DataImage();
+    if (bytes.size() != qsizetype(data.size()) + kMemTrailerBytes)
+        return LoadWrongLength;
+    std::copy_n(bytes.begin(), data.size(), data.begin());
     ShowData(window);
     RefreshChecksums(window, false);
     return LoadOk;

@@ -43,6 +43,10 @@ public:
     virtual void ReadStoredChecksums();
     virtual void WriteStoredChecksums(std::uint16_t total, std::uint16_t crc);
 
+    // A `.mem` data file's contents already in memory: the data image, then a
+    // two-byte trailer. LoadWrongLength (image unchanged) for another length.
+    LoadResult ReadMemData(platform::Controls& window, const QByteArray& bytes);
+
 protected:
     HTChip(const HtChecksumRule& rule, std::span<const HtOptionEntry> entries);
 
