@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -88,5 +89,19 @@ private:
 
 // Stops the run with a crash report: the input broke a rule the code promises.
 [[noreturn]] void Violated(const char* rule);
+
+// A copy of an image, to check later that a refused load left it unchanged.
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes Copy(std::span<const std::uint8_t> image)
+{
+    return Bytes(image.begin(), image.end());
+}
+
+// memcmp rather than a loop: comparisons in loops are traced, and images are large.
+inline bool Same(std::span<const std::uint8_t> image, const Bytes& copy)
+{
+    return image.size() == copy.size() && (copy.empty() || std::memcmp(image.data(), copy.data(), copy.size()) == 0);
+}
 
 }  // namespace fuzz

@@ -28,18 +28,6 @@ const std::vector<fuzz::ModelRow> kModels = {
 
 const std::array<const char*, 4> kNames = {"fuzz.ftc", "fuzz.bin", "fuzz.lst", "FUZZ.LST"};
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Copy(std::span<const std::uint8_t> image)
-{
-    return Bytes(image.begin(), image.end());
-}
-
-bool Same(std::span<const std::uint8_t> image, const Bytes& copy)
-{
-    return image.size() == copy.size() && (copy.empty() || std::memcmp(image.data(), copy.data(), copy.size()) == 0);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -58,12 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!chip)
         fuzz::Violated("every model of the target's catalogue is built");
 
-    const Bytes program = Copy(chip->ProgramImage());
-    const Bytes option = Copy(chip->OptionImage());
+    const fuzz::Bytes program = fuzz::Copy(chip->ProgramImage());
+    const fuzz::Bytes option = fuzz::Copy(chip->OptionImage());
     fuzz::DiscardingControls window;
     const ProgramFile file{QString::fromLatin1(kNames[(choice >> 4) & 3]), input.rest()};
     const LoadResult result = chip->LoadProgramBytes(window, file);
-    if (result != LoadOk && (!Same(chip->ProgramImage(), program) || !Same(chip->OptionImage(), option)))
+    if (result != LoadOk && (!fuzz::Same(chip->ProgramImage(), program) || !fuzz::Same(chip->OptionImage(), option)))
         fuzz::Violated("a refused load leaves the images as they were");
     if (result != LoadOk && result != LoadNothing && result != LoadListingError && result != LoadOpenError)
         fuzz::Violated("an FL load gives 1, 0, -4 or -5");

@@ -45,19 +45,6 @@ const std::vector<fuzz::ModelRow> kModels = {
     {"RL-8K", 18, 0, 8, 0x2000},
 };
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Copy(std::span<const std::uint8_t> image)
-{
-    return Bytes(image.begin(), image.end());
-}
-
-// memcmp rather than a loop: comparisons in loops are traced, and images are large.
-bool Same(std::span<const std::uint8_t> image, const Bytes& copy)
-{
-    return image.size() == copy.size() && (copy.empty() || std::memcmp(image.data(), copy.data(), copy.size()) == 0);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -76,25 +63,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!chip)
         fuzz::Violated("every model of the target's catalogue is built");
 
-    const Bytes program = Copy(chip->ProgramImage());
-    const Bytes option = Copy(chip->OptionImage());
-    const Bytes eeprom = Copy(chip->DataImage());
+    const fuzz::Bytes program = fuzz::Copy(chip->ProgramImage());
+    const fuzz::Bytes option = fuzz::Copy(chip->OptionImage());
+    const fuzz::Bytes eeprom = fuzz::Copy(chip->DataImage());
     fuzz::DiscardingControls window;
     const ProgramFile file{(choice & 0x80) ? QStringLiteral("fuzz.bin") : QStringLiteral("fuzz.hex"), input.rest()};
     const LoadResult result = chip->LoadProgramBytes(window, file);
     if (result != LoadOk && result != LoadWantsDataFile
-        && (!Same(chip->ProgramImage(), program) || !Same(chip->OptionImage(), option)
-            || !Same(chip->DataImage(), eeprom)))
+        && (!fuzz::Same(chip->ProgramImage(), program) || !fuzz::Same(chip->OptionImage(), option)
+            || !fuzz::Same(chip->DataImage(), eeprom)))
         fuzz::Violated("a refused load leaves the images as they were");
 
-    const Bytes before = Copy(chip->DataImage());
+    const fuzz::Bytes before = fuzz::Copy(chip->DataImage());
     auto* ht = dynamic_cast<HTChip*>(chip.get());
     const std::size_t trailer = ht ? 2 : 0;
     const bool fits = std::size_t(file.bytes.size()) == before.size() + trailer;
     const LoadResult dataResult =
         ht ? ht->ReadMemData(window, file.bytes) : ReadEepromData(*chip, window, file.bytes);
     if ((dataResult == LoadOk) != fits
-        || (!fits && !Same(chip->DataImage(), before)))
+        || (!fits && !fuzz::Same(chip->DataImage(), before)))
         fuzz::Violated("a data file is taken only when it fills the data image exactly");
     return 0;
 }
