@@ -1,9 +1,10 @@
 #include "OptionCodec.h"
 
+#include "BitField.h"
+
 #include <QStringList>
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
@@ -94,7 +95,7 @@ std::optional<std::uint32_t> DecodeField(std::uint32_t unit, std::uint32_t mask,
     const std::uint32_t field = mask & UnitMask(unitBytes);
     if (field == 0)
         return std::nullopt;
-    return (unit & field) >> std::countr_zero(field);
+    return FieldOf(unit, field);
 }
 
 std::uint32_t EncodeField(std::uint32_t unit, std::uint32_t mask, std::uint32_t value, int unitBytes)
@@ -102,11 +103,7 @@ std::uint32_t EncodeField(std::uint32_t unit, std::uint32_t mask, std::uint32_t 
     if (!UnitWidthValid(unitBytes))
         return unit;
     const std::uint32_t width = UnitMask(unitBytes);
-    const std::uint32_t field = mask & width;
-    if (field == 0)
-        return unit & width;
-    const std::uint32_t bits = (value << std::countr_zero(field)) & field;
-    return ((unit & ~field) | bits) & width;
+    return WithField(unit, mask & width, value) & width;
 }
 
 std::span<const OptionChoice> ItemChoices(const OptionItem& item)

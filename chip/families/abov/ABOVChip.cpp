@@ -4,6 +4,7 @@
 #include "chip/loaders/ProgramImageLoads.h"
 #include "chip/loaders/RecordFile.h"
 #include "chip/loaders/RecordReaders.h"
+#include "chip/options/BitField.h"
 #include "platform/Controls.h"
 
 #include <QApplication>
@@ -17,21 +18,14 @@ namespace {
 constexpr std::uint8_t kResetReleaseBit = 0x01;
 constexpr std::uint8_t kOscillationBits = 0x07;
 constexpr std::uint8_t kPowerOnResetBits = 0x18;
-constexpr int kPowerOnResetShift = 3;
 constexpr std::uint8_t kLockBit = 0x20;
 constexpr std::uint8_t kSubActiveBit = 0x40;
 constexpr std::uint8_t kDisableOnpBit = 0x80;
 
-std::uint8_t WithField(std::uint8_t byte, std::uint8_t mask, int shift, int line)
+// A list line written into its field; no line keeps the bits.
+std::uint8_t WithLine(std::uint8_t byte, std::uint8_t mask, int line)
 {
-    if (line < 0)
-        return byte;
-    return std::uint8_t((byte & ~mask) | ((unsigned(line) << shift) & mask));
-}
-
-std::uint8_t WithBit(std::uint8_t byte, std::uint8_t bit, bool set)
-{
-    return set ? std::uint8_t(byte | bit) : std::uint8_t(byte & ~bit);
+    return line < 0 ? byte : WithField(byte, mask, unsigned(line));
 }
 
 }  // namespace
@@ -94,22 +88,21 @@ void ABOVChip::SyncOptionDialog(Cabov_configDlg& dialog, bool toDialog)
         const std::span<const std::uint8_t> option = GetOptionBuffer();
         c0 = option[0];
         c1 = option[1];
-        dialog.SelectLine(Cabov_configDlg::kResetReleaseId, c0 & kResetReleaseBit);
-        dialog.SelectLine(Cabov_configDlg::kOscillationId, c1 & kOscillationBits);
-        dialog.SelectLine(Cabov_configDlg::kPowerOnResetId, (c1 & kPowerOnResetBits) >> kPowerOnResetShift);
+        dialog.SelectLine(Cabov_configDlg::kResetReleaseId, int(FieldOf(c0, kResetReleaseBit)));
+        dialog.SelectLine(Cabov_configDlg::kOscillationId, int(FieldOf(c1, kOscillationBits)));
+        dialog.SelectLine(Cabov_configDlg::kPowerOnResetId, int(FieldOf(c1, kPowerOnResetBits)));
         dialog.m_bLock = (c1 & kLockBit) != 0;
         dialog.m_bSubActive = (c1 & kSubActiveBit) != 0;
         dialog.m_bDisableOnp = (c1 & kDisableOnpBit) != 0;
         dialog.MembersToControls();
     } else {
         dialog.ControlsToMembers();
-        c0 = WithField(c0, kResetReleaseBit, 0, dialog.SelectedLine(Cabov_configDlg::kResetReleaseId));
-        c1 = WithField(c1, kOscillationBits, 0, dialog.SelectedLine(Cabov_configDlg::kOscillationId));
-        c1 = WithField(c1, kPowerOnResetBits, kPowerOnResetShift,
-                       dialog.SelectedLine(Cabov_configDlg::kPowerOnResetId));
-        c1 = WithBit(c1, kLockBit, dialog.m_bLock != 0);
-        c1 = WithBit(c1, kSubActiveBit, dialog.m_bSubActive != 0);
-        c1 = WithBit(c1, kDisableOnpBit, dialog.m_bDisableOnp != 0);
+        c0 = WithLine(c0, kResetReleaseBit, dialog.SelectedLine(Cabov_configDlg::kResetReleaseId));
+        c1 = WithLine(c1, kOscillationBits, dialog.SelectedLine(Cabov_configDlg::kOscillationId));
+        c1 = WithLine(c1, kPowerOnResetBits, dialog.SelectedLine(Cabov_configDlg::kPowerOnResetId));
+        c1 = WithFlag(c1, kLockBit, dialog.m_bLock != 0);
+        c1 = WithFlag(c1, kSubActiveBit, dialog.m_bSubActive != 0);
+        c1 = WithFlag(c1, kDisableOnpBit, dialog.m_bDisableOnp != 0);
     }
     dialog.ShowOptionText(QString::asprintf("%02X %02X ", c0, c1));
 }

@@ -1,19 +1,12 @@
 #include "IspOptionCodec.h"
 
-namespace {
-
-std::uint8_t WithBit(std::uint8_t byte, std::uint8_t bit, bool set)
-{
-    return set ? std::uint8_t(byte | bit) : std::uint8_t(byte & ~bit);
-}
-
-}  // namespace
+#include "chip/options/BitField.h"
 
 IspOptionFields DecodeIspOptions(IspOptionBytes bytes)
 {
     return {
         .ispProtect = (bytes.isp & kIspProtectBit) != 0,
-        .ispArea = bytes.isp & kIspAreaMask,
+        .ispArea = int(FieldOf(bytes.isp, kIspAreaMask)),
         .userCodeProtect = (bytes.protect & kUserCodeProtectBit) != 0,
         .hardLock = (bytes.protect & kHardLockBit) != 0,
         .strongDrive = (bytes.protect & kStrongDriveBit) != 0,
@@ -23,16 +16,16 @@ IspOptionFields DecodeIspOptions(IspOptionBytes bytes)
 
 IspOptionBytes EncodeIspOptions(const IspOptionFields& fields, IspOptionBytes bytes, bool withStrongDrive)
 {
-    std::uint8_t isp = WithBit(bytes.isp, kIspProtectBit, fields.ispProtect);
+    std::uint8_t isp = WithFlag(bytes.isp, kIspProtectBit, fields.ispProtect);
     if (fields.ispArea >= 0 && fields.ispArea <= kIspAreaMask)
-        isp = std::uint8_t((isp & ~kIspAreaMask) | fields.ispArea);
+        isp = WithField(isp, kIspAreaMask, unsigned(fields.ispArea));
 
     std::uint8_t protect = bytes.protect;
-    protect = WithBit(protect, kUserCodeProtectBit, fields.userCodeProtect);
-    protect = WithBit(protect, kHardLockBit, fields.hardLock);
-    protect = WithBit(protect, kResetEnableBit, fields.resetEnable);
+    protect = WithFlag(protect, kUserCodeProtectBit, fields.userCodeProtect);
+    protect = WithFlag(protect, kHardLockBit, fields.hardLock);
+    protect = WithFlag(protect, kResetEnableBit, fields.resetEnable);
     if (withStrongDrive)
-        protect = WithBit(protect, kStrongDriveBit, fields.strongDrive);
+        protect = WithFlag(protect, kStrongDriveBit, fields.strongDrive);
     return {isp, protect};
 }
 

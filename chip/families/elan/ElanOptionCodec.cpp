@@ -1,14 +1,15 @@
 #include "ElanOptionCodec.h"
 
 #include "ElanDialogIds.h"
+#include "chip/options/BitField.h"
 
 #include <numeric>
 
 namespace {
 
-unsigned FieldMask(ElanBits bits)
+std::uint32_t ElanMask(ElanBits bits)
 {
-    return (1u << bits.width) - 1u;
+    return BitsMask(bits.low, bits.width);
 }
 
 // Value i shows choice i and choice i writes i.
@@ -36,14 +37,13 @@ ElanChoiceField ProtectCheck()
 
 unsigned FieldValue(const ElanWords& words, ElanBits bits)
 {
-    return (words[std::size_t(bits.word)] >> bits.low) & FieldMask(bits);
+    return FieldOf(words[std::size_t(bits.word)], ElanMask(bits));
 }
 
 void SetFieldValue(ElanWords& words, ElanBits bits, unsigned value)
 {
     std::uint16_t& word = words[std::size_t(bits.word)];
-    const unsigned mask = FieldMask(bits) << bits.low;
-    word = std::uint16_t((word & ~mask) | ((value << bits.low) & mask));
+    word = WithField(word, ElanMask(bits), value);
 }
 
 int DecodeChoice(const ElanChoiceField& field, const ElanWords& words)

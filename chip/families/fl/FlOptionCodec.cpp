@@ -1,23 +1,14 @@
 #include "FlOptionCodec.h"
 
+#include "chip/options/BitField.h"
+
 #include <array>
-#include <bit>
 
 namespace {
-
-unsigned Field(std::uint16_t word, std::uint16_t mask)
-{
-    return unsigned(word & mask) >> std::countr_zero(mask);
-}
 
 bool Bit(std::uint16_t word, std::uint16_t mask)
 {
     return (word & mask) != 0;
-}
-
-void SetField(std::uint16_t& word, std::uint16_t mask, unsigned value)
-{
-    word = std::uint16_t((word & ~mask) | ((value << std::countr_zero(mask)) & mask));
 }
 
 bool Selected(int index, int count)
@@ -30,7 +21,7 @@ template <std::size_t N>
 void SetChoice(std::uint16_t& word, std::uint16_t mask, int index, const std::array<unsigned, N>& values)
 {
     if (Selected(index, int(N)))
-        SetField(word, mask, values[std::size_t(index)]);
+        word = WithField(word, mask, values[std::size_t(index)]);
 }
 
 // Index of a list whose entries run from the field's top value down.
@@ -48,13 +39,13 @@ E53OptionFields DecodeE53Options(FlOptionWords words)
 {
     const std::uint16_t w0 = words.word0;
     const std::uint16_t w1 = words.word1;
-    const unsigned period = Field(w1, 0x000C);
-    const int oscillator = Descending(Field(w0, 0x0007), 7);
+    const unsigned period = FieldOf(w1, 0x000C);
+    const int oscillator = Descending(FieldOf(w0, 0x0007), 7);
     return {
         .oscillator = oscillator <= 5 ? oscillator : -1,
-        .lowVoltage = Descending(Field(w0, 0x0038), 7),
-        .ircMode = Descending(Field(w0, 0x00C0), 3),
-        .pwrtWdt = Descending(Field(w0, 0x0700), 7),
+        .lowVoltage = Descending(FieldOf(w0, 0x0038), 7),
+        .ircMode = Descending(FieldOf(w0, 0x00C0), 3),
+        .pwrtWdt = Descending(FieldOf(w0, 0x0700), 7),
         .instructionPeriod = period == 3 ? 0 : period == 2 ? 1 : 2,
         .word1Bit11 = int(Bit(w1, 0x0800)),
         .security = !(Bit(w1, 0x0002) && Bit(w1, 0x0400)),
@@ -79,15 +70,12 @@ FlOptionWords EncodeE53Options(const E53OptionFields& fields, FlOptionWords word
     SetChoice<8>(w0, 0x0038, fields.lowVoltage, {7, 6, 5, 4, 3, 2, 1, 0});
     SetChoice<6>(w0, 0x0007, fields.oscillator, {7, 6, 5, 4, 3, 2});
     SetChoice(w1, 0x0080, fields.iob3OpenDrain, kSecondButtonSets);
-    SetField(w1, 0x0040, fields.schmitt);
+    w1 = WithFlag(w1, 0x0040, fields.schmitt);
     SetChoice(w1, 0x0020, fields.readPort, kFirstButtonSets);
     SetChoice(w1, 0x0010, fields.powerMode, kFirstButtonSets);
     SetChoice<3>(w1, 0x000C, fields.instructionPeriod, {3, 2, 0});
-    if (fields.security)
-        w1 = std::uint16_t(w1 & ~0x0002);
-    else
-        w1 = std::uint16_t(w1 | 0x0402);
-    SetField(w1, 0x0001, fields.wdt);
+    w1 = fields.security ? WithFlag(w1, 0x0002, false) : WithFlag(w1, 0x0402, true);
+    w1 = WithFlag(w1, 0x0001, fields.wdt);
     SetChoice(w1, 0x0800, fields.word1Bit11, kSecondButtonSets);
     return words;
 }
@@ -96,13 +84,13 @@ U83OptionFields DecodeU83Options(FlOptionWords words)
 {
     const std::uint16_t w0 = words.word0;
     const std::uint16_t w1 = words.word1;
-    const unsigned xout = Field(w1, 0x000C);
+    const unsigned xout = FieldOf(w1, 0x000C);
     return {
         .protect = !Bit(w0, 0x0001),
         .wdt = Bit(w0, 0x1000),
-        .porTime = int(Field(w0, 0x0006)),
+        .porTime = int(FieldOf(w0, 0x0006)),
         .cpuClock = int(Bit(w0, 0x0008)) + 2 * int(Bit(w0, 0x2000)),
-        .wdtTime = int(Field(w1, 0x0003)),
+        .wdtTime = int(FieldOf(w1, 0x0003)),
         .xoutClock = xout >= 2 ? 2 : int(xout),
         .vbus = int(Bit(w1, 0x0010)),
     };
@@ -112,12 +100,12 @@ FlOptionWords EncodeU83Options(const U83OptionFields& fields, FlOptionWords word
 {
     std::uint16_t& w0 = words.word0;
     std::uint16_t& w1 = words.word1;
-    SetField(w0, 0x0001, !fields.protect);
-    SetField(w0, 0x1000, fields.wdt);
+    w0 = WithFlag(w0, 0x0001, !fields.protect);
+    w0 = WithFlag(w0, 0x1000, fields.wdt);
     SetChoice<4>(w0, 0x0006, fields.porTime, {0, 1, 2, 3});
     if (Selected(fields.cpuClock, 4)) {
-        SetField(w0, 0x0008, unsigned(fields.cpuClock) & 1);
-        SetField(w0, 0x2000, unsigned(fields.cpuClock) >> 1);
+        w0 = WithField(w0, 0x0008, unsigned(fields.cpuClock) & 1);
+        w0 = WithField(w0, 0x2000, unsigned(fields.cpuClock) >> 1);
     }
     SetChoice<4>(w1, 0x0003, fields.wdtTime, {0, 1, 2, 3});
     SetChoice<3>(w1, 0x000C, fields.xoutClock, {0, 1, 3});

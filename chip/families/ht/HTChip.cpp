@@ -27,7 +27,7 @@ constexpr std::size_t kClearedHighBytes = 32;
 
 HTChip::HTChip() : HTChip(htrules::kHtChip, {}) {}
 
-HTChip::HTChip(const HtChecksumRule& rule, std::span<const HtOptionEntry> entries)
+HTChip::HTChip(const HtChecksumRule& rule, std::span<const OptionEntry> entries)
     : BaseChip(0), m_rule(rule), m_entries(entries)
 {
 }
@@ -109,7 +109,7 @@ void HTChip::EditOptions(platform::Controls& window)
 void HTChip::FillOptionEntries(QDialog* dialog)
 {
     if (auto* editor = qobject_cast<CConfigDlg*>(dialog))
-        FillHtOptionEntries(*editor, m_entries);
+        AddOptionEntries(*editor, m_entries);
 }
 
 void HTChip::OnOptionEntryChange(QDialog* dialog, int mode)
@@ -123,7 +123,7 @@ void HTChip::OnOptionEntryChange(QDialog* dialog, int mode)
         std::copy_n(option.begin(), std::min(option.size(), g_HtOptionWords.size()), g_HtOptionWords.begin());
         return;
     }
-    ExchangeHtOptionEntry(*editor, m_entries, mode, g_HtOptionWords);
+    ExchangeOptionEntry(*editor, m_entries, mode, g_HtOptionWords, 2);
 }
 
 std::uint32_t HTChip::GetProgramChecksum()

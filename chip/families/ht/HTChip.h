@@ -48,7 +48,7 @@ public:
     LoadResult ReadMemData(platform::Controls& window, const QByteArray& bytes);
 
 protected:
-    HTChip(const HtChecksumRule& rule, std::span<const HtOptionEntry> entries);
+    HTChip(const HtChecksumRule& rule, std::span<const OptionEntry> entries);
 
     // The section file; -2 when the chip has a data area the file does not fill.
     LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
@@ -56,7 +56,7 @@ protected:
     LoadResult LoadDataFile(platform::Controls& window) override;
 
     const HtChecksumRule& m_rule;
-    const std::span<const HtOptionEntry> m_entries;
+    const std::span<const OptionEntry> m_entries;
 
 private:
     bool ProtectedReadBack();

@@ -17,7 +17,7 @@ bool Loaded(LoadResult result)
 
 Chip_VQ1301::Chip_VQ1301() : HTChip(htrules::kVq1301, Vq1301OptionEntries()) {}
 
-Chip_VQ1301::Chip_VQ1301(const HtChecksumRule& rule, std::span<const HtOptionEntry> entries) : HTChip(rule, entries)
+Chip_VQ1301::Chip_VQ1301(const HtChecksumRule& rule, std::span<const OptionEntry> entries) : HTChip(rule, entries)
 {
 }
 
@@ -65,7 +65,7 @@ void Chip_VQ18A04::OnOptionEntryChange(QDialog* dialog, int mode)
 
 Chip_VQ1422::Chip_VQ1422() : HTChip(htrules::kVq1422, Vq1422OptionEntries()) {}
 
-Chip_VQ1422::Chip_VQ1422(const HtChecksumRule& rule, std::span<const HtOptionEntry> entries) : HTChip(rule, entries)
+Chip_VQ1422::Chip_VQ1422(const HtChecksumRule& rule, std::span<const OptionEntry> entries) : HTChip(rule, entries)
 {
 }
 

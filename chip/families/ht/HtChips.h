@@ -7,7 +7,7 @@ public:
     Chip_VQ1301();
 
 protected:
-    Chip_VQ1301(const HtChecksumRule& rule, std::span<const HtOptionEntry> entries);
+    Chip_VQ1301(const HtChecksumRule& rule, std::span<const OptionEntry> entries);
 };
 
 // Program words 0xFE0..0xFFF must be empty.
@@ -48,7 +48,7 @@ public:
     std::uint32_t GetProgramChecksum() override;
 
 protected:
-    Chip_VQ1422(const HtChecksumRule& rule, std::span<const HtOptionEntry> entries);
+    Chip_VQ1422(const HtChecksumRule& rule, std::span<const OptionEntry> entries);
 };
 
 // Carries the VQ1422 entries but has no option dialog.

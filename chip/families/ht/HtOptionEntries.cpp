@@ -1,45 +1,32 @@
 #include "HtOptionEntries.h"
 
-#include "chip/options/CConfigDlg.h"
 #include "chip/options/OptionItem.h"
-
-#include <QStringList>
 
 #include <array>
 
 namespace {
 
-std::vector<HtOptionEntry> MakeVq18A05Entries()
+std::vector<OptionEntry> MakeVq18A05Entries()
 {
-    const std::span<const HtOptionEntry> base = Vq1301OptionEntries();
-    std::vector<HtOptionEntry> entries(base.begin(), base.end());
+    const std::span<const OptionEntry> base = Vq1301OptionEntries();
+    std::vector<OptionEntry> entries(base.begin(), base.end());
     entries.push_back({"OPA Gain Selection", 14, 5, 3, {"25", "20", "15", "10", "45", "40", "35", "30"}});
     return entries;
 }
 
-std::vector<HtOptionEntry> MakeVq18A02Entries()
+std::vector<OptionEntry> MakeVq18A02Entries()
 {
-    const std::span<const HtOptionEntry> base = Vq1422OptionEntries();
-    std::vector<HtOptionEntry> entries(base.begin(), base.end());
+    const std::span<const OptionEntry> base = Vq1422OptionEntries();
+    std::vector<OptionEntry> entries(base.begin(), base.end());
     entries.push_back({"High-current SCOM", 0, 1, 1, {"Disable", "Enable"}});
     return entries;
 }
 
-unsigned FieldMask(const HtOptionEntry& entry)
-{
-    return ((1u << entry.bitCount) - 1) << entry.lowBit;
-}
-
-int BoxOfBit(const HtOptionEntry& entry, int bit)
-{
-    return entry.highBox + (entry.lowBit + entry.bitCount - 1 - bit);
-}
-
 }  // namespace
 
-std::span<const HtOptionEntry> Vq1301OptionEntries()
+std::span<const OptionEntry> Vq1301OptionEntries()
 {
-    static const std::vector<HtOptionEntry> entries{
+    static const std::vector<OptionEntry> entries{
         {"Wake-up PA0-7", 1, 0, 8, {}},
         {"Pull-high PA0-7", 2, 0, 8, {}},
         {"Pull-high PB1-5", 3, 0, 5, {}, 1377},
@@ -83,15 +70,15 @@ std::span<const HtOptionEntry> Vq1301OptionEntries()
     return entries;
 }
 
-std::span<const HtOptionEntry> Vq18A05OptionEntries()
+std::span<const OptionEntry> Vq18A05OptionEntries()
 {
-    static const std::vector<HtOptionEntry> entries = MakeVq18A05Entries();
+    static const std::vector<OptionEntry> entries = MakeVq18A05Entries();
     return entries;
 }
 
-std::span<const HtOptionEntry> Vq1422OptionEntries()
+std::span<const OptionEntry> Vq1422OptionEntries()
 {
-    static const std::vector<HtOptionEntry> entries{
+    static const std::vector<OptionEntry> entries{
         {"PA7/RESB", 1, 0, 1, {"RESB", "PA7"}},
         {"HIRC frequency", 1, 1, 2, {"4MHz", "8MHz", "12MHz"}, 1375, {0, 2, 3}},
         {"OSC", 1, 3, 2,
@@ -105,15 +92,15 @@ std::span<const HtOptionEntry> Vq1422OptionEntries()
     return entries;
 }
 
-std::span<const HtOptionEntry> Vq18A02OptionEntries()
+std::span<const OptionEntry> Vq18A02OptionEntries()
 {
-    static const std::vector<HtOptionEntry> entries = MakeVq18A02Entries();
+    static const std::vector<OptionEntry> entries = MakeVq18A02Entries();
     return entries;
 }
 
-std::span<const HtOptionEntry> Vq1618OptionEntries()
+std::span<const OptionEntry> Vq1618OptionEntries()
 {
-    static const std::vector<HtOptionEntry> entries{
+    static const std::vector<OptionEntry> entries{
         {"OSC", 1, 0, 1, {"internal RC", "external XTAL"}},
         {"system frequency", 1, 1, 2, {"8MHz", "16MHz", "12MHz"}},
         {"Fsub clock source", 1, 3, 1, {"LIRC", "RTC"}},
@@ -148,66 +135,4 @@ std::span<const OptionItem> Vq18A04OptionItems()
         {"Ext/LVD Interrupt Sel", 1, 2, 7, 0x02, kExtLvd},
     };
     return kItems;
-}
-
-int HtEntryChoiceOfField(const HtOptionEntry& entry, unsigned field)
-{
-    if (entry.values.empty())
-        return field < entry.labels.size() ? int(field) : -1;
-    // Non-linear fields: the last label whose value is not above the field,
-    // so that 1 shows like 0 ("4MHz", "WDT OSC").
-    int choice = -1;
-    for (std::size_t i = 0; i < entry.values.size(); ++i) {
-        if (unsigned(entry.values[i]) == field)
-            return int(i);
-        if (unsigned(entry.values[i]) < field)
-            choice = int(i);
-    }
-    return choice;
-}
-
-void FillHtOptionEntries(CConfigDlg& dialog, std::span<const HtOptionEntry> entries)
-{
-    for (const HtOptionEntry& entry : entries)
-        dialog.AddEntry(QString::fromUtf8(entry.name));
-}
-
-void ExchangeHtOptionEntry(CConfigDlg& dialog, std::span<const HtOptionEntry> entries, int mode,
-                           std::span<std::uint8_t> words)
-{
-    const int selected = dialog.SelectedEntry();
-    if (mode == 1 && selected >= 0) {
-        dialog.ShowEntryName(dialog.EntryName(selected));
-        if (std::size_t(selected) >= entries.size())
-            return;
-        const HtOptionEntry& entry = entries[std::size_t(selected)];
-        const std::size_t at = std::size_t(entry.word) * 2;
-        const unsigned byte = at < words.size() ? words[at] : 0u;
-        if (entry.labels.empty()) {
-            for (int bit = entry.lowBit; bit < entry.lowBit + entry.bitCount; ++bit)
-                dialog.ShowBox(BoxOfBit(entry, bit), (byte >> bit) & 1u);
-        } else {
-            QStringList labels;
-            for (const char* label : entry.labels)
-                labels << QString::fromUtf8(label);
-            dialog.ShowChoices(labels, HtEntryChoiceOfField(entry, (byte & FieldMask(entry)) >> entry.lowBit));
-        }
-    } else if (mode == 0) {
-        if (selected >= 0 && std::size_t(selected) < entries.size()) {
-            const HtOptionEntry& entry = entries[std::size_t(selected)];
-            const std::size_t at = std::size_t(entry.word) * 2;
-            if (at < words.size()) {
-                unsigned byte = words[at];
-                if (entry.labels.empty()) {
-                    for (int bit = entry.lowBit; bit < entry.lowBit + entry.bitCount; ++bit)
-                        byte = dialog.IsBoxChecked(BoxOfBit(entry, bit)) ? byte | (1u << bit) : byte & ~(1u << bit);
-                } else if (const int choice = dialog.SelectedChoice(); choice >= 0) {
-                    const unsigned field = entry.values.empty() ? unsigned(choice) : unsigned(entry.values[choice]);
-                    byte = (byte & ~FieldMask(entry)) | ((field << entry.lowBit) & FieldMask(entry));
-                }
-                words[at] = std::uint8_t(byte);
-            }
-        }
-        dialog.ShowOptionText(words);
-    }
 }

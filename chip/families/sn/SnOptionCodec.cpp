@@ -1,6 +1,7 @@
 #include "SnOptionCodec.h"
 
 #include "Csn_configDlg.h"
+#include "chip/options/BitField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,22 +14,6 @@
 namespace {
 
 using namespace sndlg;
-
-constexpr std::uint16_t Bits(std::uint16_t word, int low, int count)
-{
-    return std::uint16_t((word >> low) & ((1u << count) - 1));
-}
-
-void SetBits(std::uint16_t& word, int low, int count, unsigned value)
-{
-    const unsigned mask = ((1u << count) - 1) << low;
-    word = std::uint16_t((word & ~mask) | ((value << low) & mask));
-}
-
-void SetBit(std::uint16_t& word, int bit, bool set)
-{
-    SetBits(word, bit, 1, set ? 1 : 0);
-}
 
 // Deletes the first entry that begins with `text`.
 void RemoveEntry(QComboBox* list, const QString& text)
@@ -47,19 +32,19 @@ void ExchangeFcpu(Csn_configDlg& dialog, SnFcpuList kind, int mode, std::uint16_
     switch (kind) {
     case SnFcpuList::Five:  // mode 1 is the codec's
         if (mode == 0 && index >= 0)
-            SetBits(w0, 2, 3, index < 4 ? unsigned(index) : 7u);
+            w0 = WithField(w0, BitsMask(2, 3), index < 4 ? unsigned(index) : 7u);
         break;
     case SnFcpuList::Eight:
         if (mode == 1)
-            dialog.selectIndex(Fcpu, Bits(w0, 2, 3));
+            dialog.selectIndex(Fcpu, FieldOf(w0, BitsMask(2, 3)));
         else if (index >= 0)
-            SetBits(w0, 2, 3, unsigned(index));
+            w0 = WithField(w0, BitsMask(2, 3), unsigned(index));
         break;
     case SnFcpuList::Three:
         if (mode == 1)
-            dialog.selectIndex(Fcpu, std::min(int(Bits(w0, 2, 2)), 2));
+            dialog.selectIndex(Fcpu, std::min(int(FieldOf(w0, BitsMask(2, 2))), 2));
         else if (index >= 0)
-            SetBits(w0, 2, 2, index < 2 ? unsigned(index) : 3u);
+            w0 = WithField(w0, BitsMask(2, 2), index < 2 ? unsigned(index) : 3u);
         break;
     }
 }
@@ -69,30 +54,30 @@ void ExchangeFcpu(Csn_configDlg& dialog, SnFcpuList kind, int mode, std::uint16_
 void SnOptionCodec(Csn_configDlg& dialog, bool toDialog, std::uint16_t& w0, std::uint16_t& w1)
 {
     if (toDialog) {
-        dialog.m_nResetPin = Bits(w0, 12, 1);
-        const int watchDog = Bits(w0, 8, 4);
+        dialog.m_nResetPin = FieldOf(w0, BitsMask(12, 1));
+        const int watchDog = FieldOf(w0, BitsMask(8, 4));
         dialog.selectIndex(WatchDog, watchDog == 0x5 ? 1 : watchDog == 0xA ? 2 : 0);
-        dialog.selectIndex(HighClk, Bits(w0, 5, 3));
-        const int fcpu = Bits(w0, 2, 3);
+        dialog.selectIndex(HighClk, FieldOf(w0, BitsMask(5, 3)));
+        const int fcpu = FieldOf(w0, BitsMask(2, 3));
         dialog.selectText(Fcpu, fcpu < 4 ? QStringLiteral("Fhosc/%1").arg(1 << fcpu) : QStringLiteral("Fhosc/16"));
-        dialog.m_nSecurity = Bits(w0, 1, 1) == 0 ? 1 : 0;
-        dialog.m_nNoiseFilter = Bits(w0, 0, 1);
+        dialog.m_nSecurity = FieldOf(w0, BitsMask(1, 1)) == 0 ? 1 : 0;
+        dialog.m_nNoiseFilter = FieldOf(w0, BitsMask(0, 1));
         static const char* const kLvd[] = {"LVD_MAX", "LVD_H", "LVD_M", "LVD_L"};
-        dialog.selectText(Lvd, QString::fromUtf8(kLvd[Bits(w1, 9, 2)]));
+        dialog.selectText(Lvd, QString::fromUtf8(kLvd[FieldOf(w1, BitsMask(9, 2))]));
         dialog.UpdateData(false);
         return;
     }
     if (dialog.m_nResetPin >= 0)
-        SetBit(w0, 12, dialog.m_nResetPin == 1);
+        w0 = WithFlag(w0, BitsMask(12, 1), dialog.m_nResetPin == 1);
     static const unsigned kWatchDog[] = {0x0, 0x5, 0xA};
     if (const int index = dialog.selectedIndex(WatchDog); index >= 0)
-        SetBits(w0, 8, 4, kWatchDog[index]);
+        w0 = WithField(w0, BitsMask(8, 4), kWatchDog[index]);
     if (const int index = dialog.selectedIndex(HighClk); index >= 0)
-        SetBits(w0, 5, 3, unsigned(index));
-    SetBit(w0, 1, dialog.m_nSecurity != 1);
-    SetBit(w0, 0, dialog.m_nNoiseFilter == 1);
+        w0 = WithField(w0, BitsMask(5, 3), unsigned(index));
+    w0 = WithFlag(w0, BitsMask(1, 1), dialog.m_nSecurity != 1);
+    w0 = WithFlag(w0, BitsMask(0, 1), dialog.m_nNoiseFilter == 1);
     if (const int index = dialog.selectedIndex(Lvd); index >= 0)
-        SetBits(w1, 9, 2, unsigned(index));
+        w1 = WithField(w1, BitsMask(9, 2), unsigned(index));
 }
 
 void FillSnOptionEntries(Csn_configDlg& dialog, const SnDialogVariant& variant, const QString& model)
@@ -133,29 +118,29 @@ void ExchangeSnVariantFields(Csn_configDlg& dialog, const SnDialogVariant& varia
 {
     ExchangeFcpu(dialog, variant.fcpu, mode, w0);
     if (mode == 0 && !variant.lvdMax)
-        SetBits(w1, 9, 2, unsigned(dialog.selectedIndex(Lvd) + 1));
+        w1 = WithField(w1, BitsMask(9, 2), unsigned(dialog.selectedIndex(Lvd) + 1));
     if (variant.lowPower) {
         if (mode == 1)
-            dialog.setChecked(LowPower, Bits(w0, 14, 1) == 0);
+            dialog.setChecked(LowPower, FieldOf(w0, BitsMask(14, 1)) == 0);
         else
-            SetBit(w0, 14, !dialog.isChecked(LowPower));
+            w0 = WithFlag(w0, BitsMask(14, 1), !dialog.isChecked(LowPower));
     }
     if (variant.p5Sink) {
         if (mode == 1)
-            dialog.selectIndex(P5Sink, Bits(w1, 12, 1));
+            dialog.selectIndex(P5Sink, FieldOf(w1, BitsMask(12, 1)));
         else if (const int index = dialog.selectedIndex(P5Sink); index >= 0)
-            SetBit(w1, 12, index == 1);
+            w1 = WithFlag(w1, BitsMask(12, 1), index == 1);
     }
     if (variant.bigDrive) {
         if (mode == 1) {
-            dialog.setChecked(LowPower, Bits(w0, 15, 1) == 1);
-            dialog.setChecked(StrongPortDrive, Bits(w0, 14, 1) == 1);
-            dialog.m_nSecurity = Bits(w0, 1, 1);
+            dialog.setChecked(LowPower, FieldOf(w0, BitsMask(15, 1)) == 1);
+            dialog.setChecked(StrongPortDrive, FieldOf(w0, BitsMask(14, 1)) == 1);
+            dialog.m_nSecurity = FieldOf(w0, BitsMask(1, 1));
             dialog.UpdateData(false);
         } else {
-            SetBit(w0, 15, dialog.isChecked(LowPower));
-            SetBit(w0, 14, dialog.isChecked(StrongPortDrive));
-            SetBit(w0, 1, dialog.m_nSecurity != 0);
+            w0 = WithFlag(w0, BitsMask(15, 1), dialog.isChecked(LowPower));
+            w0 = WithFlag(w0, BitsMask(14, 1), dialog.isChecked(StrongPortDrive));
+            w0 = WithFlag(w0, BitsMask(1, 1), dialog.m_nSecurity != 0);
         }
     }
 }
