@@ -52,8 +52,10 @@ void SimScheduler::run(const std::shared_ptr<Queue>& queue)
             continue;
         }
         const auto next = queue->actions.begin();
-        if (next->first > Clock::now()) {
-            queue->changed.wait_until(lock, next->first);
+        // A copy: the entry may be gone when the wait wakes (destruction clears the map).
+        const Clock::time_point deadline = next->first;
+        if (deadline > Clock::now()) {
+            queue->changed.wait_until(lock, deadline);
             continue;
         }
         auto action = std::move(next->second);

@@ -1,0 +1,95 @@
+#include "sim/SimScheduler.h"
+
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+using namespace sim;
+using namespace std::chrono_literals;
+
+namespace {
+
+enum class Destroy { WhileWaiting, FromInsideAction, WhileActionRuns };
+
+}  // namespace
+
+class TestSimScheduler : public QObject {
+    Q_OBJECT
+
+private slots:
+    void runsActionsInDeadlineOrder()
+    {
+        SimScheduler scheduler;
+        std::mutex mutex;
+        QString order;
+        std::promise<void> done;
+        const auto note = [&](QChar c) {
+            std::lock_guard lock(mutex);
+            order += c;
+        };
+        scheduler.schedule(60, [&] {
+            note('c');
+            done.set_value();
+        });
+        scheduler.schedule(30, [&] { note('b'); });
+        scheduler.schedule(0, [&] { note('a'); });
+        QCOMPARE(done.get_future().wait_for(5s), std::future_status::ready);
+        std::lock_guard lock(mutex);
+        QCOMPARE(order, QStringLiteral("abc"));
+    }
+
+    void destructionDropsPendingActions_data()
+    {
+        QTest::addColumn<Destroy>("destroy");
+        QTest::newRow("while waiting for the next deadline") << Destroy::WhileWaiting;
+        QTest::newRow("from inside an action") << Destroy::FromInsideAction;
+        QTest::newRow("while an action runs") << Destroy::WhileActionRuns;
+    }
+
+    void destructionDropsPendingActions()
+    {
+        QFETCH(Destroy, destroy);
+        auto scheduler = std::make_unique<SimScheduler>();
+        std::atomic<int> pendingRuns = 0;
+        std::atomic<bool> finished = false;
+        std::promise<void> started;
+        std::promise<void> destroyed;
+        scheduler->schedule(100, [&] { ++pendingRuns; });
+
+        switch (destroy) {
+        case Destroy::WhileWaiting:
+            std::this_thread::sleep_for(20ms);  // the thread now waits for the pending deadline
+            scheduler.reset();
+            break;
+        case Destroy::FromInsideAction:
+            scheduler->schedule(0, [&] {
+                scheduler.reset();
+                destroyed.set_value();
+            });
+            QCOMPARE(destroyed.get_future().wait_for(5s), std::future_status::ready);
+            QVERIFY(!scheduler);
+            break;
+        case Destroy::WhileActionRuns:
+            scheduler->schedule(0, [&] {
+                started.set_value();
+                std::this_thread::sleep_for(50ms);
+                finished = true;
+            });
+            QCOMPARE(started.get_future().wait_for(5s), std::future_status::ready);
+            scheduler.reset();
+            QVERIFY(finished);  // the running action was waited for
+            break;
+        }
+
+        std::this_thread::sleep_for(200ms);  // past the pending action's deadline
+        QCOMPARE(pendingRuns.load(), 0);
+    }
+};
+
+QTEST_MAIN(TestSimScheduler)
+#include "tst_sim_scheduler.moc"
