@@ -8,6 +8,7 @@
 #include "link/ProgrammerLink.h"
 #include "link/TransferWorker.h"
 #include "platform/UiThread.h"
+#include "platform/UniformLines.h"
 #include "platform/WidgetAccess.h"
 #include "resources/ControlIds.h"
 
@@ -33,9 +34,11 @@ constexpr int kMarqueeStep = 5;
 
 CbenchhostDlg::CbenchhostDlg(DeviceAccess access, QWidget* parent)
     : TemplateDialog(MainWindowTemplate(), parent), m_deviceAccess(std::move(access)),
-      m_downloadWorker(std::make_unique<TransferWorker>())
+      m_downloadWorker(std::make_unique<TransferWorker>()),
+      m_progress(this, [this](const PostedProgress& progress) { ShowProgress(progress); })
 {
     setWindowIcon(ApplicationIcon());
+    platform::KeepUniformLines(control<QListWidget>(IDC_STATUS_LIST));
     // A fixed frame with a minimise box and no maximise box.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
@@ -115,12 +118,18 @@ void CbenchhostDlg::OnCommand(int command)
 void CbenchhostDlg::AppendStatusLine(const QString& line)
 {
     platform::runOnUiThread(this, [this, line] {
+        AddStatusLine(line);
         auto* list = control<QListWidget>(IDC_STATUS_LIST);
-        if (list->count() > kStatusListLimit)
-            list->clear();
-        list->addItem(line);
         platform::selectWidgetLine(list, list->count() - 1);
     });
+}
+
+void CbenchhostDlg::AddStatusLine(const QString& line)
+{
+    auto* list = control<QListWidget>(IDC_STATUS_LIST);
+    if (list->count() > kStatusListLimit)
+        platform::clearWidgetList(list);
+    platform::addWidgetLine(list, line);
 }
 
 QString CbenchhostDlg::GetLastFileName() const
@@ -163,7 +172,12 @@ void CbenchhostDlg::clearList(int id)
 
 void CbenchhostDlg::addLine(int id, const QString& line)
 {
-    platform::runOnUiThread(this, [&] { platform::addWidgetLine(findControl(id), line); });
+    platform::runOnUiThread(this, [&] {
+        if (id == IDC_STATUS_LIST)
+            AddStatusLine(line);
+        else
+            platform::addWidgetLine(findControl(id), line);
+    });
 }
 
 void CbenchhostDlg::setListRows(int id, int rowCount, std::function<QString(int)> rowText)
@@ -219,9 +233,15 @@ bool CbenchhostDlg::isChecked(int id) const
     return checked;
 }
 
-void CbenchhostDlg::setProgress(int id, int position)
+void CbenchhostDlg::postProgress(int barId, int position, int textId, const QString& text)
 {
-    platform::runOnUiThread(this, [&] { platform::setWidgetProgress(findControl(id), position); });
+    m_progress.post({barId, position, textId, text});
+}
+
+void CbenchhostDlg::ShowProgress(const PostedProgress& progress)
+{
+    platform::setWidgetProgress(findControl(progress.barId), progress.position);
+    platform::setWidgetText(findControl(progress.textId), progress.text);
 }
 
 void CbenchhostDlg::setFont(int id, const QFont& font)

@@ -8,6 +8,7 @@
 #include "link/DownloadSnapshot.h"
 #include "platform/Controls.h"
 #include "platform/TemplateDialog.h"
+#include "platform/UiThread.h"
 
 #include <QHash>
 #include <QRect>
@@ -70,7 +71,7 @@ public:
     void setVisible(int id, bool visible) override;
     void setChecked(int id, bool checked) override;
     bool isChecked(int id) const override;
-    void setProgress(int id, int position) override;
+    void postProgress(int barId, int position, int textId, const QString& text) override;
     void setFont(int id, const QFont& font) override;
     void appendStatusLine(const QString& line) override;
     void enableToolbarCommand(int command, bool enabled) override;
@@ -122,6 +123,16 @@ private:
     void ResizeControls(int cx, int cy, int id);
     void UpdateData(bool saveAndValidate);
     QWidget* findControl(int id) const;
+    // Adds a line to the status list, after emptying a list of more than 200 lines.
+    void AddStatusLine(const QString& line);
+
+    struct PostedProgress {
+        int barId;
+        int position;
+        int textId;
+        QString text;
+    };
+    void ShowProgress(const PostedProgress& progress);
 
     // Command handlers.
     void OnCancelCommand();
@@ -186,4 +197,5 @@ private:
     TransferWorker m_readChipWorker;
     TransferWorker m_firmwareWorker;
     std::unique_ptr<TransferWorker> m_downloadWorker;
+    platform::LatestValuePost<PostedProgress> m_progress;
 };

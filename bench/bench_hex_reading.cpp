@@ -1,6 +1,6 @@
 // Intel HEX reading: a 46 MB file of 16-byte records over 16 MiB of addresses,
 // read into a 256 KiB image as the chips do, against objcopy converting the
-// same file to binary.
+// same file to binary in a process of its own, started after the reading.
 #include "BenchClock.h"
 
 #include "chip/loaders/RecordFile.h"
@@ -9,11 +9,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -63,6 +66,27 @@ QByteArray makeHexFile()
     return text;
 }
 
+// Runs `program` to its end; true when it exited with 0.
+bool runProgram(const QString& program, const QStringList& arguments)
+{
+    std::vector<QByteArray> texts{program.toLocal8Bit()};
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -82,13 +106,6 @@ int main(int argc, char* argv[])
     }
     const double megabytes = double(QFile(hexPath).size()) / 1e6;
 
-    const double objcopyMs = bench::bestOf(kRuns, [&] {
-        return bench::wallMs([&] {
-            if (QProcess::execute(objcopy, {"-I", "ihex", "-O", "binary", hexPath, binPath}) != 0)
-                qFatal("objcopy failed");
-        });
-    });
-
     std::vector<std::uint8_t> image(kImageBytes, 0xFF);
     const double readerMs = bench::bestOf(kRuns, [&] {
         return bench::wallMs([&] {
@@ -101,6 +118,15 @@ int main(int argc, char* argv[])
             });
             if (code != RecordEnd || !desktop.messages().isEmpty())
                 qFatal("the reader refused the file");
+        });
+    });
+
+    // The reference runs after the in-process figures and without QProcess,
+    // whose start changes how fast this process reads afterwards.
+    const double objcopyMs = bench::bestOf(kRuns, [&] {
+        return bench::wallMs([&] {
+            if (!runProgram(objcopy, {"-I", "ihex", "-O", "binary", hexPath, binPath}))
+                qFatal("objcopy failed");
         });
     });
 

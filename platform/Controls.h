@@ -9,7 +9,8 @@ namespace platform {
 
 // The main window's controls, reached by identifier. Chip objects and the
 // programmer link write through this and never touch widgets; calls made on a
-// worker thread are carried out on the UI thread while the worker waits.
+// worker thread are carried out on the UI thread while the worker waits,
+// except postProgress.
 class Controls {
 public:
     virtual ~Controls() = default;
@@ -29,7 +30,10 @@ public:
     virtual void setVisible(int id, bool visible) = 0;
     virtual void setChecked(int id, bool checked) = 0;
     virtual bool isChecked(int id) const = 0;
-    virtual void setProgress(int id, int position) = 0;
+    // Progress bar `barId` at `position` and `text` in control `textId`. A
+    // worker does not wait for the window: a pair the window has not shown
+    // yet is replaced by a later one, and calls made after it find it shown.
+    virtual void postProgress(int barId, int position, int textId, const QString& text) = 0;
     virtual void setFont(int id, const QFont& font) = 0;
 
     virtual void appendStatusLine(const QString& line) = 0;

@@ -39,7 +39,11 @@ public:
     void setVisible(int id, bool visible) override { m_state[id].visible = visible; }
     void setChecked(int id, bool checked) override { m_state[id].checked = checked; }
     bool isChecked(int id) const override { return m_state.value(id).checked; }
-    void setProgress(int id, int position) override { m_state[id].progress = position; }
+    void postProgress(int barId, int position, int textId, const QString& text) override
+    {
+        m_state[barId].progress = position;
+        m_state[textId].text = text;
+    }
     void setFont(int id, const QFont& font) override { m_state[id].font = font; }
 
     void appendStatusLine(const QString& line) override { m_statusLines.append(line); }

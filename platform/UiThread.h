@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
+
 #include <atomic>
 #include <functional>
-
-class QObject;
+#include <mutex>
+#include <optional>
 
 namespace platform {
 
@@ -17,6 +21,51 @@ bool runOnUiThread(QObject* context, const std::function<void()>& work);
 // Whether the calling thread is the application's UI thread (true when there
 // is no application object, so that code without one runs directly).
 bool onUiThread();
+
+// Hands values from any thread to `show`, run on the thread of `context`,
+// without waiting for it. Values posted before that thread gets to them
+// replace each other: only the latest is shown. From the context's own
+// thread a value is shown at once. Calls queued by it are dropped with
+// `context`; it must not outlive `context`.
+template <class Value>
+class LatestValuePost {
+public:
+    LatestValuePost(QObject* context, std::function<void(const Value&)> show)
+        : m_context(context), m_show(std::move(show))
+    {
+    }
+
+    void post(Value value)
+    {
+        bool queue = false;
+        {
+            std::lock_guard lock(m_mutex);
+            queue = !m_latest.has_value();
+            m_latest = std::move(value);
+        }
+        if (QThread::currentThread() == m_context->thread())
+            showLatest();
+        else if (queue)
+            QMetaObject::invokeMethod(m_context, [this] { showLatest(); }, Qt::QueuedConnection);
+    }
+
+private:
+    void showLatest()
+    {
+        std::optional<Value> latest;
+        {
+            std::lock_guard lock(m_mutex);
+            latest.swap(m_latest);
+        }
+        if (latest)
+            m_show(*latest);
+    }
+
+    QObject* m_context;
+    std::function<void(const Value&)> m_show;
+    std::mutex m_mutex;
+    std::optional<Value> m_latest;  // posted, not shown yet
+};
 
 // A worker thread's stop request. Bound to its thread, it makes that thread's
 // waiting and future calls to the UI thread return at once without running,

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -22,7 +23,9 @@ private slots:
     void startsWithTitleCatalogueAndNotices();
     void missingCatalogueLeavesEmptyList();
     void toolbarGreysProgrammerCommands();
+    void statusListHoldsAtMost201Lines_data();
     void statusListHoldsAtMost201Lines();
+    void statusListRowsTakeTheWidestLine();
     void acceleratorReachesItsCommand_data();
     void acceleratorReachesItsCommand();
     void acceleratorTableMatchesItsKeys();
@@ -87,17 +90,62 @@ void TestMainWindow::toolbarGreysProgrammerCommands()
     QVERIFY(fixture.window->menuAction(ID_READ_CHIP)->isEnabled());
 }
 
+void TestMainWindow::statusListHoldsAtMost201Lines_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("status line") << true;
+    QTest::newRow("line added directly") << false;
+}
+
+// Every line of the status list goes through the cap, selected or not.
 void TestMainWindow::statusListHoldsAtMost201Lines()
 {
+    QFETCH(bool, selected);
     MainWindowFixture fixture;
     CbenchhostDlg& window = *fixture.window;
+    const auto add = [&](const QString& line) {
+        if (selected)
+            window.AppendStatusLine(line);
+        else
+            window.addLine(IDC_STATUS_LIST, line);
+    };
     window.clearList(IDC_STATUS_LIST);
     for (int i = 0; i < 201; ++i)
-        window.AppendStatusLine(QString::number(i));
+        add(QString::number(i));
     QCOMPARE(window.lineCount(IDC_STATUS_LIST), 201);
-    window.AppendStatusLine(QStringLiteral("alone"));
-    QCOMPARE(window.lineCount(IDC_STATUS_LIST), 1);
-    QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("alone"));
+    add(QStringLiteral("alone"));
+    auto* status = window.control<QListWidget>(IDC_STATUS_LIST);
+    QCOMPARE(status->count(), 1);
+    QCOMPARE(status->item(0)->text(), QStringLiteral("alone"));
+    QCOMPARE(status->currentRow(), selected ? 0 : -1);
+}
+
+// Rows of one size, the widest line's wherever it stands: the list scrolls
+// to the end of the widest line without measuring every row.
+void TestMainWindow::statusListRowsTakeTheWidestLine()
+{
+    MainWindowFixture fixture;
+    fixture.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.window.get()));
+    CbenchhostDlg& window = *fixture.window;
+    auto* status = window.control<QListWidget>(IDC_STATUS_LIST);
+    const QString wide = QStringLiteral("打开文件：") + QString(120, u'w');
+    window.clearList(IDC_STATUS_LIST);
+    window.AppendStatusLine(QStringLiteral("a"));
+    window.AppendStatusLine(wide);
+    window.AppendStatusLine(QStringLiteral("b"));
+    QCoreApplication::processEvents();
+
+    QVERIFY(status->uniformItemSizes());
+    const int reach = status->horizontalScrollBar()->maximum() + status->viewport()->width();
+    QVERIFY2(reach >= status->fontMetrics().horizontalAdvance(wide), qPrintable(QString::number(reach)));
+    QCOMPARE(status->visualItemRect(status->item(0)).height(), status->visualItemRect(status->item(1)).height());
+
+    // Once the wide line is gone, the rows narrow to the widest that is left.
+    window.clearList(IDC_STATUS_LIST);
+    window.AppendStatusLine(QStringLiteral("a"));
+    QCoreApplication::processEvents();
+    QCOMPARE(status->horizontalScrollBar()->maximum(), 0);
 }
 
 namespace {

@@ -79,8 +79,6 @@ const QList<WorkerCall>& WorkerCalls()
          [](CbenchhostDlg& w) { return w.control<QRadioButton>(IDC_MODE_ALL)->isChecked(); }},
         {"isChecked", {}, [](platform::Controls& c) { readBack = c.isChecked(IDC_MODE_PROGRAM) ? 1 : 0; },
          [](CbenchhostDlg&) { return readBack == 1; }},
-        {"setProgress", {}, [](platform::Controls& c) { c.setProgress(IDC_PROGRESS, 40); },
-         [](CbenchhostDlg& w) { return w.control<QProgressBar>(IDC_PROGRESS)->value() == 40; }},
         {"setFont", {}, [](platform::Controls& c) { c.setFont(IDC_PROGRAMMER_INFO, QFont("WenQuanYi Micro Hei", 23)); },
          [](CbenchhostDlg& w) { return w.control(IDC_PROGRAMMER_INFO)->font().pointSize() == 23; }},
         {"appendStatusLine", {}, [](platform::Controls& c) { c.appendStatusLine("下载成功！"); },
@@ -103,6 +101,9 @@ class TestMainWindowWorkers : public QObject {
 private slots:
     void everyControlCallOfAWorkerRunsOnTheUiThread_data();
     void everyControlCallOfAWorkerRunsOnTheUiThread();
+    void progressOfAWorkerIsPostedAndTheLastValueWins();
+    void progressPostedEarlierIsShownBeforeLaterCalls();
+    void closingWithProgressPostedDropsIt();
     void closingWhileAWorkerWaitsForTheWindow_data();
     void closingWhileAWorkerWaitsForTheWindow();
     void closingWhileAWorkerWaitsForTheProgrammer();
@@ -196,6 +197,65 @@ void TestMainWindowWorkers::closingWhileAWorkerWaitsForTheProgrammer()
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!worker.isRunning());
     QCOMPARE(result.load(), TransferResult::CommunicationFailure);
+}
+
+// The worker returns while the UI thread runs no events; the window then
+// shows only the last of the pairs posted meanwhile.
+void TestMainWindowWorkers::progressOfAWorkerIsPostedAndTheLastValueWins()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    auto* bar = window.control<QProgressBar>(IDC_PROGRESS);
+    const int before = bar->value();
+    QList<int> shown;
+    connect(bar, &QProgressBar::valueChanged, this, [&shown](int value) { shown << value; });
+
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        window.postProgress(IDC_PROGRESS, 10, IDC_PERCENT, "10");
+        window.postProgress(IDC_PROGRESS, 20, IDC_PERCENT, "20");
+        window.postProgress(IDC_PROGRESS, 40, IDC_PERCENT, "40");
+        returned = true;
+    });
+    for (int waited = 0; !returned && waited < 2000; waited += 10)
+        std::this_thread::sleep_for(10ms);
+    const bool returnedWithoutUiThread = returned;
+    QTRY_VERIFY(returned.load());
+    worker.join();
+    QVERIFY2(returnedWithoutUiThread, "the worker waited for the window");
+    QCOMPARE(bar->value(), before);
+
+    QTRY_COMPARE(bar->value(), 40);
+    QCOMPARE(window.text(IDC_PERCENT), QStringLiteral("40"));
+    QCOMPARE(shown, QList<int>{40});
+}
+
+// A transfer's end writes "100" after its last posted step: the step must not overwrite it.
+void TestMainWindowWorkers::progressPostedEarlierIsShownBeforeLaterCalls()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        window.postProgress(IDC_PROGRESS, 100, IDC_PERCENT, "99");
+        window.setText(IDC_PERCENT, "100");
+        returned = true;
+    });
+    QTRY_VERIFY(returned.load());
+    worker.join();
+    QCoreApplication::processEvents();
+    QCOMPARE(window.control<QProgressBar>(IDC_PROGRESS)->value(), 100);
+    QCOMPARE(window.text(IDC_PERCENT), QStringLiteral("100"));
+}
+
+// The queued call goes with the window: nothing runs on what is gone (a fault the sanitizers see).
+void TestMainWindowWorkers::closingWithProgressPostedDropsIt()
+{
+    MainWindowFixture fixture;
+    std::thread worker([&] { fixture.window->postProgress(IDC_PROGRESS, 30, IDC_PERCENT, "30"); });
+    worker.join();
+    fixture.window.reset();
+    QCoreApplication::processEvents();
 }
 
 QTEST_MAIN(TestMainWindowWorkers)

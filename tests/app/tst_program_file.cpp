@@ -97,6 +97,7 @@ private slots:
     void selectionOfModelWithoutClassTellsSo();
     void choosingCurrentModelAgainKeepsTheFile();
     void openHexShowsListingAndChecksums();
+    void openedFileLineGoesThroughTheStatusCap();
     void failedLoadKeepsImagesAndClearsViews_data();
     void failedLoadKeepsImagesAndClearsViews();
     void family20LoadShowsOnlyTheNewFile();
@@ -219,6 +220,25 @@ void TestProgramFile::openHexShowsListingAndChecksums()
     QCOMPARE(window.text(IDC_PROGRAM_LIST),
              QStringLiteral("0000H: 01 02 03 04 FF FF FF FF FF FF FF FF FF FF FF FF "));
     QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));  // 1 + 2 + 3 + 4 + 8188 x 0xFF
+    QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("打开文件：") + path);
+}
+
+// A day of opened files keeps the status list at its cap like every other line.
+void TestProgramFile::openedFileLineGoesThroughTheStatusCap()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("VQ1302"));
+    const QString path = WriteFile(fixture.directory(), QStringLiteral("app.hex"), kHexProgram.toLatin1());
+    window.clearList(IDC_STATUS_LIST);
+    for (int i = 0; i < 201; ++i)
+        window.AppendStatusLine(QString::number(i));
+    fixture.desktop.queueFileName(path);
+    window.OnCommand(ID_OPEN_FILE);
+
+    QVERIFY(fixture.desktop.messages().isEmpty());
+    QCOMPARE(window.lineCount(IDC_STATUS_LIST), 1);
+    QCOMPARE(window.selectedLine(IDC_STATUS_LIST), 0);
     QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("打开文件：") + path);
 }
 

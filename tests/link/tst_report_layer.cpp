@@ -343,6 +343,26 @@ private slots:
         QCOMPARE(controls.text(1229), QStringLiteral("100"));
     }
 
+    // 1000 reports: the bar moves at reports 10, 20, ..., 990 and 999, the
+    // percentage at 10, 20, ..., 990; with report 0 that is 101 posts.
+    void progressPostsOnlyWhatChanges()
+    {
+        struct CountingControls : platform::MemoryControls {
+            int posts = 0;
+            void postProgress(int barId, int position, int textId, const QString& text) override
+            {
+                ++posts;
+                MemoryControls::postProgress(barId, position, textId, text);
+            }
+        } controls;
+        ProgressBegin(controls);
+        for (int index = 0; index < 1000; ++index)
+            ProgressStep(controls, index, 1000);
+        QCOMPARE(controls.posts, 101);
+        QCOMPARE(controls.state(1005).progress, 100);
+        QCOMPARE(controls.text(1229), QStringLiteral("99"));
+    }
+
     void oneTransferAtATime()
     {
         m_transfer.reset();
