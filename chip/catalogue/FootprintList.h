@@ -23,9 +23,10 @@ struct FootprintList {
 
 extern FootprintList g_FootprintList;
 
-// Fills g_FootprintList from the Footprint elements of catalogue row
-// g_nMcuIndex: the first attribute names a package, every further one is a
-// note line, the text is its information. Packages beyond 16, note lines
-// beyond 64 in all and elements without attributes are left out; without a
-// catalogue or such a row the list is empty.
+// Fills g_FootprintList with the packages of catalogue row g_nMcuIndex, as
+// the catalogue kept them from its Footprint elements: the first attribute
+// names a package, every further one is a note line, the text is its
+// information. Packages beyond 16, note lines beyond 64 in all and elements
+// without attributes are left out; without a catalogue or such a row the list
+// is empty.
 void LoadFootprints();

@@ -1,20 +1,23 @@
 #include "McuTypeCatalog.h"
 
+#include "FootprintList.h"
+
 #include "platform/Desktop.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 McuTypeCatalog g_McuTypeCatalog;
 int g_nMcuTypeCount = 0;
 QString g_strMcuTypeXmlPath;
-QDomDocument g_McuTypeXmlDoc;
-QByteArray g_McuTypeXmlText;
 std::atomic<int> g_nMcuIndex{0};
 std::atomic<bool> g_bMcuSelected{false};
 
@@ -40,7 +43,33 @@ constexpr std::array<FieldElement, McuTypeCatalog::kTableCount> kFieldElements{{
     {u"MCU_ThirdClass", MCU_ThirdClass},
 }};
 
-const QString kRootName = QStringLiteral("MCU_TypeSetting");
+constexpr QStringView kRootName = u"MCU_TypeSetting";
+constexpr QStringView kFootprintName = u"Footprint";
+
+int FieldElementIndex(QStringView name)
+{
+    for (std::size_t i = 0; i < kFieldElements.size(); ++i)
+        if (name == QStringView(kFieldElements[i].name))
+            return int(i);
+    return -1;
+}
+
+// What one pass over the file keeps of a row: the text of the first element
+// of each field name (null when the row has none) and its packages.
+struct RowTexts {
+    std::array<QString, McuTypeCatalog::kTableCount> fields;
+    FootprintList packages;
+};
+
+// The file as the reading steps after the parse see it.
+struct ParsedCatalogue {
+    bool hasRoot = false;
+    int rowCount = 0;          // element children of the root
+    int nonElementNode = 0;    // position (from 1) of the first child node that is no element, 0 for none
+    std::vector<RowTexts> rows;  // the first kMaxRows rows
+};
+
+ParsedCatalogue g_parsed;
 
 // Path of the load in progress, named in its messages.
 QString g_strLoadPath;
@@ -51,8 +80,7 @@ void ClearCatalogue()
 {
     g_McuTypeCatalog.clear();
     g_nMcuTypeCount = 0;
-    g_McuTypeXmlDoc = QDomDocument();
-    g_McuTypeXmlText.clear();
+    g_parsed = ParsedCatalogue();
 }
 
 void FailCatalogue(const QString& reason)
@@ -68,19 +96,116 @@ QString MissingFieldReason(int row, const QString& elementName)
     return QStringLiteral("第%1个型号缺少%2元素。").arg(row + 1).arg(elementName);
 }
 
-// The first MCU_TypeSetting element in document order.
-QDomElement CatalogueRoot()
+bool RootOrFail()
 {
-    const QDomNodeList roots = g_McuTypeXmlDoc.elementsByTagName(kRootName);
-    return roots.isEmpty() ? QDomElement() : roots.item(0).toElement();
+    if (!g_parsed.hasRoot)
+        FailCatalogue(QStringLiteral("文件中没有%1元素。").arg(kRootName));
+    return g_parsed.hasRoot;
 }
 
-QDomElement RootOrFail()
+// A text node as the document keeps it: white space alone between elements
+// forms no node, a CDATA section always does.
+bool IsTextNode(const QXmlStreamReader& reader)
 {
-    const QDomElement root = CatalogueRoot();
-    if (root.isNull())
-        FailCatalogue(QStringLiteral("文件中没有%1元素。").arg(kRootName));
-    return root;
+    return reader.isCDATA() || !reader.isWhitespace();
+}
+
+// The text content of the element the reader starts: its text and CDATA
+// nodes and those of its descendants, in order. Leaves the reader at its end.
+QString ElementText(QXmlStreamReader& reader)
+{
+    QString text;
+    for (int depth = 1; depth > 0 && !reader.atEnd();) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (IsTextNode(reader))
+                text += reader.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+// A Footprint element: the first attribute names the package, the others are
+// note lines. Elements without attributes and what exceeds the list's limits
+// are left out.
+void AddPackage(FootprintList& list, const QXmlStreamAttributes& attributes, QString info)
+{
+    if (attributes.isEmpty() || list.count() >= FootprintList::kMaxPackages)
+        return;
+    const int room = FootprintList::kMaxNoteLines - int(list.m_NoteLines.size());
+    const int notes = std::min(int(attributes.size()) - 1, room);
+    list.m_PackageNames.append(attributes.at(0).value().toString());
+    list.m_InfoTexts.append(std::move(info));
+    list.m_NoteLineCounts.append(notes);
+    for (int i = 1; i <= notes; ++i)
+        list.m_NoteLines.append(attributes.at(i).value().toString());
+}
+
+void ReadRow(QXmlStreamReader& reader, RowTexts& row)
+{
+    while (reader.readNextStartElement()) {
+        const QStringView name = reader.qualifiedName();
+        if (name == kFootprintName) {
+            const QXmlStreamAttributes attributes = reader.attributes();
+            AddPackage(row.packages, attributes, ElementText(reader));
+            continue;
+        }
+        const int field = FieldElementIndex(name);
+        if (field < 0) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        QString text = ElementText(reader);
+        if (row.fields[field].isNull())
+            row.fields[field] = text.isNull() ? QStringLiteral("") : std::move(text);
+    }
+}
+
+// The root's child nodes, from its start to its end: each element a row.
+// Stops keeping rows at the first node that is no element.
+void ReadRows(QXmlStreamReader& reader, ParsedCatalogue& parsed)
+{
+    for (int depth = 1; depth > 0 && !reader.atEnd();) {
+        bool otherNode = false;
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (depth == 1 && parsed.nonElementNode == 0) {
+                ++parsed.rowCount;
+                if (parsed.rows.size() < std::size_t(McuTypeCatalog::kMaxRows)) {
+                    ReadRow(reader, parsed.rows.emplace_back());
+                    break;
+                }
+            }
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            otherNode = IsTextNode(reader);
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction:
+        case QXmlStreamReader::EntityReference:
+            otherNode = true;
+            break;
+        default:
+            break;
+        }
+        if (otherNode && depth == 1 && parsed.nonElementNode == 0) {
+            parsed.nonElementNode = parsed.rowCount + 1;
+            parsed.rows.clear();
+        }
+    }
 }
 
 }  // namespace
@@ -180,9 +305,13 @@ void LoadMcuTypeXml(const QString& path)
         FailCatalogue(QStringLiteral("文件无法打开：%1").arg(file.errorString()));
         return;
     }
-    const QByteArray content = file.readAll();
+    const QByteArray content = file.read(kMaxMcuTypeXmlBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         FailCatalogue(QStringLiteral("文件读取失败：%1").arg(file.errorString()));
+        return;
+    }
+    if (content.size() > kMaxMcuTypeXmlBytes) {
+        FailCatalogue(QStringLiteral("文件超过%1 MB，不是型号列表。").arg(kMaxMcuTypeXmlBytes / (1024 * 1024)));
         return;
     }
     ParseMcuTypeXml(content, path);
@@ -194,54 +323,53 @@ void ParseMcuTypeXml(const QByteArray& content, const QString& sourceName)
     g_strLoadPath = sourceName;
     g_bLoadFailed = false;
 
-    QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(content, &error, &line, &column)) {
-        FailCatalogue(QStringLiteral("XML格式错误（第%1行第%2列）：%3").arg(line).arg(column).arg(error));
+    // The whole document is read, so that any fault in it refuses the file.
+    ParsedCatalogue parsed;
+    QXmlStreamReader reader(content);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && !parsed.hasRoot
+            && reader.qualifiedName() == kRootName) {
+            parsed.hasRoot = true;
+            ReadRows(reader, parsed);
+        }
+    }
+    if (reader.hasError()) {
+        FailCatalogue(QStringLiteral("XML格式错误（第%1行第%2列）：%3")
+                          .arg(reader.lineNumber())
+                          .arg(reader.columnNumber())
+                          .arg(reader.errorString()));
         return;
     }
-    g_McuTypeXmlDoc = document;
-    g_McuTypeXmlText = content;
+    g_parsed = std::move(parsed);
 }
 
 void ReadMcuTypeList()
 {
-    if (g_bLoadFailed)
-        return;
-    const QDomElement root = RootOrFail();
-    if (root.isNull())
+    if (g_bLoadFailed || !RootOrFail())
         return;
 
     // Every child node is a row and must be an element (white space forms no nodes).
-    int total = 0;
-    for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement()) {
-            FailCatalogue(QStringLiteral("%1的第%2个子节点不是元素。").arg(kRootName).arg(total + 1));
-            return;
-        }
-        ++total;
+    if (g_parsed.nonElementNode > 0) {
+        FailCatalogue(QStringLiteral("%1的第%2个子节点不是元素。").arg(kRootName).arg(g_parsed.nonElementNode));
+        return;
     }
 
     // The rows that will be read must hold every field, checked here so that a
     // failing load shows a single message.
-    const int rows = std::min(total, McuTypeCatalog::kMaxRows);
-    QDomElement row = root.firstChildElement();
-    for (int i = 0; i < rows; ++i, row = row.nextSiblingElement()) {
-        for (const FieldElement& field : kFieldElements) {
-            const QString name = QString::fromUtf16(field.name);
-            if (row.firstChildElement(name).isNull()) {
-                FailCatalogue(MissingFieldReason(i, name));
+    for (std::size_t i = 0; i < g_parsed.rows.size(); ++i) {
+        for (std::size_t field = 0; field < kFieldElements.size(); ++field) {
+            if (g_parsed.rows[i].fields[field].isNull()) {
+                FailCatalogue(MissingFieldReason(int(i), QString::fromUtf16(kFieldElements[field].name)));
                 return;
             }
         }
     }
 
-    g_nMcuTypeCount = rows;
-    if (total > McuTypeCatalog::kMaxRows) {
+    g_nMcuTypeCount = int(g_parsed.rows.size());
+    if (g_parsed.rowCount > McuTypeCatalog::kMaxRows) {
         platform::messageBox(QStringLiteral("芯片型号列表文件：\n%1\n含有%2个型号，超过%3个，只使用前%3个型号。")
-                                 .arg(g_strLoadPath, QString::number(total),
+                                 .arg(g_strLoadPath, QString::number(g_parsed.rowCount),
                                       QString::number(McuTypeCatalog::kMaxRows)),
                              QStringLiteral("提示！"));
     }
@@ -249,20 +377,16 @@ void ReadMcuTypeList()
 
 void ReadMcuTypeField(const QString& elementName, int fieldNumber)
 {
-    if (g_bLoadFailed)
-        return;
-    const QDomElement root = RootOrFail();
-    if (root.isNull())
+    if (g_bLoadFailed || !RootOrFail())
         return;
 
-    QDomElement row = root.firstChildElement();
-    for (int i = 0; i < g_nMcuTypeCount; ++i, row = row.nextSiblingElement()) {
-        const QDomElement element = row.firstChildElement(elementName);
-        if (element.isNull()) {
+    const int field = FieldElementIndex(elementName);
+    for (int i = 0; i < g_nMcuTypeCount; ++i) {
+        if (field < 0 || g_parsed.rows[std::size_t(i)].fields[std::size_t(field)].isNull()) {
             FailCatalogue(MissingFieldReason(i, elementName));
             return;
         }
-        g_McuTypeCatalog.setText(fieldNumber, i, element.text());
+        g_McuTypeCatalog.setText(fieldNumber, i, g_parsed.rows[std::size_t(i)].fields[std::size_t(field)]);
     }
 }
 
@@ -301,12 +425,9 @@ void ResetMcuTypeCatalog()
     g_bMcuSelected = false;
 }
 
-QDomElement McuTypeRowElement(int row)
+const FootprintList* McuTypePackages(int row)
 {
     if (row < 0 || row >= g_nMcuTypeCount)
-        return {};
-    QDomElement element = CatalogueRoot().firstChildElement();
-    for (int i = 0; i < row && !element.isNull(); ++i)
-        element = element.nextSiblingElement();
-    return element;
+        return nullptr;
+    return &g_parsed.rows[std::size_t(row)].packages;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDomDocument>
 #include <QByteArray>
-#include <QDomElement>
 #include <QString>
 
 #include <array>
 #include <atomic>
+
+struct FootprintList;
 
 // Field numbers of the catalogue; 11 has no table.
 enum McuField {
@@ -44,10 +44,6 @@ private:
 extern McuTypeCatalog g_McuTypeCatalog;
 extern int g_nMcuTypeCount;                 // rows read, 0..128; 0 after any reading failure
 extern QString g_strMcuTypeXmlPath;
-extern QDomDocument g_McuTypeXmlDoc;        // kept for the package queries; null after a failure
-// The text of that document, kept with it: the DOM does not keep the order of
-// an element's attributes, which the package list needs.
-extern QByteArray g_McuTypeXmlText;
 extern std::atomic<int> g_nMcuIndex;        // selected row
 extern std::atomic<bool> g_bMcuSelected;    // a type is selected
 
@@ -61,21 +57,30 @@ int SelectedMcuNumber(int field);
 // The current directory, whatever its length.
 QString GetWorkingDirectory();
 
+// Largest catalogue file read; a larger one is refused with a message naming it.
+constexpr qint64 kMaxMcuTypeXmlBytes = 4 * 1024 * 1024;
+
 // The reading steps, in this order. After the first failure the catalogue is
 // empty, one message box has been shown, and the steps that follow do nothing
 // until the next LoadMcuTypeXml.
 void LoadMcuTypeXml(const QString& path);
-// The first step over contents already in memory; sourceName is named in the messages.
+// The first step over contents already in memory; sourceName is named in the
+// messages. Reads the whole document in one pass: the field elements and the
+// packages of the first 128 rows are kept, the rest is checked and dropped.
+// Namespace prefixes are not resolved: names and attributes count as written.
 void ParseMcuTypeXml(const QByteArray& content, const QString& sourceName);
 void ReadMcuTypeList();
+// elementName is one of the eleven field elements; no other element is kept,
+// so any other name reads as missing.
 void ReadMcuTypeField(const QString& elementName, int fieldNumber);
 
 // Reads directory + "/MCU_TYPEDATA.xml" with the steps above and all eleven fields.
 void LoadMcuTypeCatalog(const QString& directory);
 // The same over contents already in memory; sourceName stands for the path.
 void ReadMcuTypeCatalog(const QByteArray& content, const QString& sourceName);
-// Back to the start state: no rows, no document, nothing selected.
+// Back to the start state: no rows, no packages, nothing selected.
 void ResetMcuTypeCatalog();
 
-// The row's element in the kept document; null when there is no such row.
-QDomElement McuTypeRowElement(int row);
+// The packages of a row, kept from the file (at most 16, 64 note lines in
+// all); null when there is no such row.
+const FootprintList* McuTypePackages(int row);

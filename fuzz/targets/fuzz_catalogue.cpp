@@ -23,7 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::DiscardingControls window;
     for (int row = 0; row < g_nMcuTypeCount; ++row) {
-        McuTypeRowElement(row);
         const std::unique_ptr<BaseChip> chip = BuildChipForCatalogueRow(row);
         if (!chip)
             continue;

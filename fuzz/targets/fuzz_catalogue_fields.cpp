@@ -9,7 +9,7 @@
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipClassTable.h"
 
-#include <QDomDocument>
+#include <QXmlStreamWriter>
 
 #include <array>
 
@@ -22,17 +22,15 @@ constexpr std::array<const char*, 11> kFieldElements = {
 
 QByteArray CatalogueOfOneRow(const QStringList& texts)
 {
-    QDomDocument document;
-    QDomElement root = document.createElement(QStringLiteral("MCU_TypeSetting"));
-    document.appendChild(root);
-    QDomElement row = document.createElement(QStringLiteral("MCU_Type"));
-    root.appendChild(row);
-    for (std::size_t i = 0; i < kFieldElements.size(); ++i) {
-        QDomElement field = document.createElement(QString::fromLatin1(kFieldElements[i]));
-        field.appendChild(document.createTextNode(texts.value(qsizetype(i))));
-        row.appendChild(field);
-    }
-    return document.toByteArray();
+    QByteArray xml;
+    QXmlStreamWriter writer(&xml);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("MCU_TypeSetting"));
+    writer.writeStartElement(QStringLiteral("MCU_Type"));
+    for (std::size_t i = 0; i < kFieldElements.size(); ++i)
+        writer.writeTextElement(QString::fromLatin1(kFieldElements[i]), texts.value(qsizetype(i)));
+    writer.writeEndDocument();
+    return xml;
 }
 
 }  // namespace

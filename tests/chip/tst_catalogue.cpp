@@ -1,7 +1,9 @@
+#include "chip/catalogue/FootprintList.h"
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "platform/ScriptedDesktop.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,7 +61,7 @@ QString ExpectedText(int field, int row)
 
 bool CatalogueIsEmpty()
 {
-    if (g_nMcuTypeCount != 0 || !g_McuTypeXmlDoc.isNull() || !McuTypeRowElement(0).isNull())
+    if (g_nMcuTypeCount != 0 || McuTypePackages(0))
         return false;
     for (const auto& [name, field] : kFields)
         for (int row = 0; row < McuTypeCatalog::kMaxRows; ++row)
@@ -149,10 +151,11 @@ private slots:
         QCOMPARE(SelectedMcuText(MCU_Model), QString("Beta"));
         QCOMPARE(SelectedMcuNumber(ROM_Size), ROM_Size * 1000 + 1);
         QCOMPARE(McuNumber(MCU_Class, 2), MCU_Class * 1000 + 2);
-        QCOMPARE(McuTypeRowElement(1).attribute("id"), QString("1"));
-        QCOMPARE(McuTypeRowElement(2).firstChildElement("Footprint").attribute("name"), QString("SOP8"));
-        QVERIFY(McuTypeRowElement(3).isNull());
-        QVERIFY(McuTypeRowElement(-1).isNull());
+        QVERIFY(McuTypePackages(2));
+        QCOMPARE(McuTypePackages(2)->m_PackageNames, QStringList{"SOP8"});
+        QCOMPARE(McuTypePackages(2)->m_InfoTexts, QStringList{"8,1,8"});
+        QVERIFY(!McuTypePackages(3));
+        QVERIFY(!McuTypePackages(-1));
     }
 
     // The catalogue is found however long the current directory's path is.
@@ -212,6 +215,13 @@ private slots:
         QTest::addRow("rows of another element name count") << CatalogueXml(QString(row).replace("<MCU_Type ", "<Chip ").replace("</MCU_Type>", "</Chip>"))
                                                              << 1 << ExpectedText(ROM_Size, 0);
         QTest::addRow("empty root") << CatalogueXml("") << 0 << "";
+        QTest::addRow("text of nested elements, white space alone between them dropped")
+            << CatalogueXml(QString(row).replace(ExpectedText(ROM_Size, 0), " <a>1<b>2</b></a> 3")) << 1 << "12 3";
+        QTest::addRow("CDATA kept whole")
+            << CatalogueXml(QString(row).replace(ExpectedText(ROM_Size, 0), "<![CDATA[ <7> ]]>")) << 1 << " <7> ";
+        QTest::addRow("a prefixed name is another element")
+            << CatalogueXml(QString(row).replace("<ROM_Size>", "<x:ROM_Size>5</x:ROM_Size><ROM_Size>")) << 1
+            << ExpectedText(ROM_Size, 0);
     }
 
     void readableVariants()
@@ -226,7 +236,78 @@ private slots:
         QCOMPARE(g_strMcuTypeXmlPath, QStringLiteral("catalogue"));
         QCOMPARE(g_nMcuTypeCount, count);
         QCOMPARE(g_McuTypeCatalog.text(ROM_Size, 0), romText);
-        QVERIFY(!g_McuTypeXmlDoc.isNull());
+    }
+
+    // The packages come from the same reading as the rows, by the same rules.
+    void packagesOfTheRows_data()
+    {
+        QTest::addColumn<QString>("footprints");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("infos");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addRow("attributes in file order")
+            << "<Footprint z=\"SOP8\" a=\"n1\" m=\"n2\">8,1</Footprint><Footprint name=\"DIP8\">8,2</Footprint>"
+            << QStringList{"SOP8", "DIP8"} << QStringList{"8,1", "8,2"} << QStringList{"n1", "n2"};
+        QTest::addRow("attribute with an undeclared prefix")
+            << "<Footprint name=\"SOP8\" x:note=\"n1\">1</Footprint><Footprint name=\"DIP8\">2</Footprint>"
+            << QStringList{"SOP8", "DIP8"} << QStringList{"1", "2"} << QStringList{"n1"};
+        QTest::addRow("prefixed element is no package")
+            << "<x:Footprint name=\"SOP8\">1</x:Footprint><Footprint name=\"DIP8\">2</Footprint>"
+            << QStringList{"DIP8"} << QStringList{"2"} << QStringList{};
+        QTest::addRow("information of nested text and CDATA")
+            << "<Footprint name=\"SOP8\"> <i>1,</i><![CDATA[2]]></Footprint>" << QStringList{"SOP8"}
+            << QStringList{"1,2"} << QStringList{};
+    }
+
+    void packagesOfTheRows()
+    {
+        QFETCH(QString, footprints);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, infos);
+        QFETCH(QStringList, notes);
+        ScriptedDesktop desktop;
+        const QString row = QString(RowXml("A", 1)).replace(QRegularExpression("<Footprint .*</Footprint>"), footprints);
+        ReadMcuTypeCatalog(CatalogueXml(RowXml("Z", 0) + row).toUtf8(), QStringLiteral("catalogue"));
+
+        QCOMPARE(desktop.messageTexts(), QStringList());
+        QCOMPARE(g_nMcuTypeCount, 2);
+        g_nMcuIndex = 1;
+        LoadFootprints();
+        QCOMPARE(g_FootprintList.m_PackageNames, names);
+        QCOMPARE(g_FootprintList.m_InfoTexts, infos);
+        QCOMPARE(g_FootprintList.m_NoteLines, notes);
+    }
+
+    // A file up to the cap is read; a larger one is refused before it is read whole.
+    void sizeCap_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("count");
+        QTest::addRow("at the cap") << kMaxMcuTypeXmlBytes << 1;
+        QTest::addRow("one byte above") << kMaxMcuTypeXmlBytes + 1 << 0;
+    }
+
+    void sizeCap()
+    {
+        QFETCH(qint64, size);
+        QFETCH(int, count);
+        QCOMPARE(kMaxMcuTypeXmlBytes, qint64(4 * 1024 * 1024));
+        ScriptedDesktop desktop;
+        QByteArray content = CatalogueXml(RowXml("A", 0)).toUtf8() + "<!--";
+        content += QByteArray(size - content.size() - 3, ' ') + "-->";
+        QCOMPARE(qint64(content.size()), size);
+        const CatalogueDir dir(content);
+        LoadMcuTypeCatalog(dir.path());
+
+        QCOMPARE(g_nMcuTypeCount, count);
+        if (count == 1) {
+            QCOMPARE(desktop.messageTexts(), QStringList());
+            return;
+        }
+        QVERIFY(CatalogueIsEmpty());
+        QCOMPARE(desktop.messageTexts(),
+                 QStringList{QStringLiteral("无法读取芯片型号列表文件：\n%1\n文件超过4 MB，不是型号列表。\n型号列表为空。")
+                                 .arg(dir.filePath())});
     }
 
     void unreadableCatalogueIsEmpty_data()
@@ -343,7 +424,8 @@ private slots:
         QCOMPARE(g_nMcuTypeCount, count);
         QCOMPARE(g_McuTypeCatalog.text(MCU_Model, count - 1), QStringLiteral("M%1").arg(count - 1));
         QCOMPARE(g_McuTypeCatalog.text(MCU_ThirdClass, count - 1), ExpectedText(MCU_ThirdClass, count - 1));
-        QVERIFY(McuTypeRowElement(count).isNull());
+        QVERIFY(McuTypePackages(count - 1));
+        QVERIFY(!McuTypePackages(count));
         QCOMPARE(desktop.messages().size(), message ? 1 : 0);
         if (message) {
             QCOMPARE(desktop.messages().first().caption, QString("提示！"));
@@ -528,18 +610,17 @@ private slots:
                 QVERIFY2(QString::number(DecimalToInt(text)) == text, qPrintable(model + " " + name));
             }
 
-            int footprints = 0;
-            const QDomElement rowElement = McuTypeRowElement(row);
-            for (QDomElement fp = rowElement.firstChildElement("Footprint"); !fp.isNull();
-                 fp = fp.nextSiblingElement("Footprint")) {
-                ++footprints;
-                QVERIFY2(!fp.attribute("name").isEmpty(), qPrintable(model));
-                const QStringList numbers = fp.text().split(',');
+            const FootprintList* packages = McuTypePackages(row);
+            QVERIFY(packages);
+            const int footprints = packages->count();
+            for (int p = 0; p < footprints; ++p) {
+                QVERIFY2(!packages->m_PackageNames[p].isEmpty(), qPrintable(model));
+                const QStringList numbers = packages->m_InfoTexts[p].split(',');
                 QCOMPARE(numbers.size(), 16);
                 for (const QString& number : numbers) {
                     bool ok = false;
                     const int value = number.toInt(&ok);
-                    QVERIFY2(ok && value >= 0 && value <= 255, qPrintable(model + " " + fp.text()));
+                    QVERIFY2(ok && value >= 0 && value <= 255, qPrintable(model + " " + packages->m_InfoTexts[p]));
                 }
             }
             QVERIFY2(footprints >= 1 && footprints <= 3, qPrintable(model));
