@@ -232,10 +232,14 @@ void CbenchhostDlg::OpenProjectBytes(const QString& path, const QByteArray& byte
         const TransferGuard transfer(TransferGuard::Mode::Command);
         if (!transfer)
             return;
-        forgetLoadedData();
+        const int previousRow = g_nMcuIndex;
         g_nMcuIndex = entry;
-        if (!CreateChipForSelectedType(*this))
+        if (!CreateChipForSelectedType(*this)) {
+            // Refused by its class, after the factory's message: the loaded project stays.
+            g_nMcuIndex = previousRow;
             return;
+        }
+        forgetLoadedData();
         g_pChip->ResetImage();
         selectLine(IDC_MCU_LIST, entry);
         g_strSelectedModel = text(IDC_MCU_LIST);
@@ -286,17 +290,20 @@ void CbenchhostDlg::OnSwitchProjectModel()
     const TransferGuard transfer(TransferGuard::Mode::Command);
     if (!transfer)
         return;
-    g_nMcuIndex = row;
-    selectLine(IDC_MCU_LIST, row);
-
     std::vector<std::uint8_t> program, option, data;
     if (g_pChip) {
         program = Copy(std::as_const(*g_pChip).ProgramImage());
         option = Copy(g_pChip->GetOptionBuffer());
         data = Copy(std::as_const(*g_pChip).DataImage());
     }
-    if (!CreateChipForSelectedType(*this))
+    const int previousRow = g_nMcuIndex;
+    g_nMcuIndex = row;
+    if (!CreateChipForSelectedType(*this)) {
+        // Refused by its class, after the factory's message: the loaded data stay.
+        g_nMcuIndex = previousRow;
         return;
+    }
+    selectLine(IDC_MCU_LIST, row);
     g_pChip->ResetImage();
     CopyBounded(program, g_pChip->ProgramImage());
     CopyBounded(option, g_pChip->GetOptionBuffer());

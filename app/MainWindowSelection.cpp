@@ -15,6 +15,19 @@
 
 void CbenchhostDlg::OnMcuSelChange()
 {
+    const int row = selectedLine(IDC_MCU_LIST);
+    const bool listed = row >= 0 && row < g_nMcuTypeCount;
+    if (listed) {
+        const int previousRow = g_nMcuIndex;
+        g_nMcuIndex = row;
+        if (!CreateChipForSelectedType(*this) && SelectedRowHasChipClass()) {
+            // Refused by its class, after the factory's message: the loaded model stays.
+            g_nMcuIndex = previousRow;
+            selectLine(IDC_MCU_LIST, g_bMcuSelected ? previousRow : -1);
+            return;
+        }
+    }
+
     g_OfflineSettings.m_nImageNumber = 0;
     clearList(IDC_PROGRAM_LIST);
     clearList(IDC_OPTION_WORD_LIST);
@@ -23,15 +36,11 @@ void CbenchhostDlg::OnMcuSelChange()
     BaseChip::ClearChecksumFields(*this);
     g_bFileLoaded = 0;
     g_bReadFromChip = 0;
-
-    const int row = selectedLine(IDC_MCU_LIST);
-    if (row < 0 || row >= g_nMcuTypeCount) {
+    if (!listed) {
         g_bMcuSelected = false;
         return;
     }
-    g_nMcuIndex = row;
     g_strSelectedModel = text(IDC_MCU_LIST);
-    CreateChipForSelectedType(*this);
     g_bMcuSelected = !g_strSelectedModel.isEmpty();
     if (!g_bMcuSelected)
         return;
@@ -94,8 +103,13 @@ void CbenchhostDlg::OnBlankCheck()
 void CbenchhostDlg::OnProgrammerModelSelected()
 {
     RecordLoadedDataType();
+    if (!CreateChipForSelectedType(*this) && SelectedRowHasChipClass()) {
+        // Refused by its class: no model is selected, as before the query.
+        g_bMcuSelected = false;
+        selectLine(IDC_MCU_LIST, -1);
+        return;
+    }
     g_strSelectedModel = text(IDC_MCU_LIST);
-    CreateChipForSelectedType(*this);
     ShowSelectedChip();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Crc.h"
 #include "ProgramListing.h"
+#include "StagedViews.h"
 #include "WorkbenchState.h"
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "platform/Controls.h"
@@ -247,21 +248,30 @@ LoadResult BaseChip::LoadProgramBytes(platform::Controls& window, const ProgramF
         std::ranges::fill(*image, 0xFF);
     ResetImage();
 
-    const LoadResult result = LoadProgramFile(window, file);
-    if (!KeepsLoadedImages(result)) {
-        m_pProgram = std::move(program);
-        m_pOption = std::move(option);
-        m_pData = std::move(data);
+    StagedViews views(window);
+    const LoadResult result = LoadProgramFile(views, file);
+    if (KeepsLoadedImages(result)) {
+        views.Commit();
+        return result;
     }
+    m_pProgram = std::move(program);
+    m_pOption = std::move(option);
+    m_pData = std::move(data);
+    views.Discard();
     return result;
 }
 
 LoadResult BaseChip::LoadData(platform::Controls& window)
 {
     std::vector<std::uint8_t> data = m_pData;
-    const LoadResult result = LoadDataFile(window);
-    if (result != LoadOk)
-        m_pData = std::move(data);
+    StagedViews views(window);
+    const LoadResult result = LoadDataFile(views);
+    if (result == LoadOk) {
+        views.Commit();
+        return result;
+    }
+    m_pData = std::move(data);
+    views.Discard();
     return result;
 }
 

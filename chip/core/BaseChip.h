@@ -101,7 +101,9 @@ public:
     virtual void NormalizeOptionBits();
     // Loads a program file atomically: the class reads it into images that
     // start blank (0xFF, then ResetImage); unless the result is LoadOk or
-    // LoadWantsDataFile the images are put back as they were.
+    // LoadWantsDataFile the images are put back as they were, and of what the
+    // class drew only the views it emptied are emptied: the others go on
+    // showing the images.
     // A file that cannot be read gives LoadOpenError and changes nothing.
     LoadResult LoadProgram(platform::Controls& window, const QString& path);
     // The same for contents already in memory.

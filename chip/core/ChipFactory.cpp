@@ -15,10 +15,19 @@ void ResetChecksumLabels(platform::Controls& window)
 
 BaseChip* CreateChipForSelectedType(platform::Controls& window)
 {
-    g_pChip.reset();
+    std::unique_ptr<BaseChip> chip;
+    if (const ChipClassRow* row = FindChipClassRow(SelectedMcuNumber(MCU_Class), SelectedMcuNumber(MCU_SubClass))) {
+        chip = BuildChip(*row);
+        if (!chip)
+            return nullptr;
+    }
+    g_pChip = std::move(chip);
     ResetSettingsForNewChip();
     ResetChecksumLabels(window);
-    if (const ChipClassRow* row = FindChipClassRow(SelectedMcuNumber(MCU_Class), SelectedMcuNumber(MCU_SubClass)))
-        g_pChip = BuildChip(*row);
     return g_pChip.get();
+}
+
+bool SelectedRowHasChipClass()
+{
+    return FindChipClassRow(SelectedMcuNumber(MCU_Class), SelectedMcuNumber(MCU_SubClass)) != nullptr;
 }

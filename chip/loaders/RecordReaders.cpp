@@ -60,12 +60,6 @@ std::uint8_t byteField(const char* at)
     return static_cast<std::uint8_t>(low < 0 ? high : high * 16 + low);
 }
 
-// The flash-range text keeps its wording; the line number follows on a line of its own.
-QString withLineBelow(const QString& text, int lineNumber)
-{
-    return lineNumber > 0 ? QStringLiteral("%1\n第%2行").arg(text).arg(lineNumber) : text;
-}
-
 QString withLineAhead(const QString& text, int lineNumber)
 {
     return lineNumber > 0 ? QStringLiteral("第%1行：%2").arg(lineNumber).arg(text) : text;
@@ -141,7 +135,7 @@ int ReadHexRecord(std::uint8_t* image, std::size_t capacity, std::string_view li
         const std::uint64_t start = std::uint64_t(record.address) + g_nHexBase;
         const std::uint64_t end = start + count;
         if (end > limit || end > kHexAddressSpace)
-            return refuseHex(withLineBelow(kPastFlash, lineNumber));
+            return refuseHex(kPastFlash);
         const std::uint64_t first = start & kHexIndexMask;
         if (first + count <= std::min<std::uint64_t>(capacity, kHexIndexMask + 1)) {
             std::memcpy(image + first, record.data, count);

@@ -52,6 +52,7 @@ private slots:
     void followsRemovalAndReturn();
     void selectsModelStoredInProgrammer();
     void storedModelWithoutChipClassTellsSo();
+    void storedModelRefusedByItsClassSelectsNothing();
     void stored24CxxModelAsksForItsSize();
     void keepsSelectedModel();
     void statusAndModelCheckCommands();
@@ -141,6 +142,30 @@ void TestMainWindowProgrammer::storedModelWithoutChipClassTellsSo()
     QVERIFY(!g_pChip);
     QVERIFY(StatusLines(window).contains(QStringLiteral("所选MCU类型暂不支持！")));
     QCOMPARE(window.lineCount(IDC_SIZE_LIST), 0);
+}
+
+void TestMainWindowProgrammer::storedModelRefusedByItsClassSelectsNothing()
+{
+    const auto programmer = Programmer();
+    MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), programmer);
+    CbenchhostDlg& window = *fixture.window;
+    fixture.bus->detach(programmer);
+    fixture.deliverNotifications();
+    sim::SimState state = programmer->state();
+    state.imageModel = "VQ21503";
+    programmer->setState(state);
+    for (int row = 0; row < g_nMcuTypeCount; ++row) {  // a width that no chip class takes
+        if (g_McuTypeCatalog.text(MCU_Model, row) == QStringLiteral("VQ21503"))
+            g_McuTypeCatalog.setText(MCU_InsWidth, row, QStringLiteral("0"));
+    }
+
+    fixture.bus->attach(programmer);
+    fixture.deliverNotifications();
+    QCOMPARE(fixture.desktop.messageTexts(), QStringList{"型号VQ21503的指令位宽超出1至32，无法创建芯片对象！"});
+    QCOMPARE(window.selectedLine(IDC_MCU_LIST), -1);
+    QVERIFY(!g_bMcuSelected);
+    QVERIFY(!g_pChip);
+    QVERIFY(!StatusLines(window).contains(QStringLiteral("所选MCU类型暂不支持！")));
 }
 
 void TestMainWindowProgrammer::stored24CxxModelAsksForItsSize()

@@ -4,6 +4,7 @@
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipSettings.h"
 #include "chip/loaders/EepromDataFile.h"
+#include "tests/support/SectionFile.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -100,6 +101,7 @@ private slots:
     void openedFileLineGoesThroughTheStatusCap();
     void failedLoadKeepsImagesAndClearsViews_data();
     void failedLoadKeepsImagesAndClearsViews();
+    void refusedLoadLeavesTheEarlierFileShown();
     void family20LoadShowsOnlyTheNewFile();
     void openWithoutModelAsksForOne();
     void cancelledDialogChangesNothing();
@@ -258,7 +260,7 @@ void TestProgramFile::failedLoadKeepsImagesAndClearsViews_data()
     QTest::newRow("HEX without end record") << "short.hex" << QByteArray(":0400000055555555A8\n")
                                             << QStringList{"无效的HEX文件！", wrongLength} << 0;
     QTest::newRow("HEX past the flash") << "far.hex" << QByteArray(":0400000055555555A8\n:042000005555555588\n")
-                                        << QStringList{"Hex文件的长度超出了所选芯片的flash范围！\n第2行", wrongLength} << 0;
+                                        << QStringList{"Hex文件的长度超出了所选芯片的flash范围！", wrongLength} << 0;
     QTest::newRow("BIN one byte too long") << "big.bin" << QByteArray(8193, '\x55')
                                            << QStringList{"bin文件大小超出范围！", wrongLength} << 512;
 }
@@ -299,6 +301,54 @@ void TestProgramFile::failedLoadKeepsImagesAndClearsViews()
 
     window.OnCommand(IDC_MODE_PROGRAM);  // what the images hold is the earlier file
     QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));
+}
+
+// A chip that refuses a file after drawing it (VQ1520: words 0xFE0 to 0xFFF
+// used) leaves the earlier file in the images and in every view, so the option
+// page written back on focus loss changes nothing.
+void TestProgramFile::refusedLoadLeavesTheEarlierFileShown()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("VQ1520"));
+    QByteArray program(0x2000, '\0');
+    program[0] = '\x12';
+    program[1] = '\x34';
+    QByteArray option(64, '\0');
+    option[2] = '\x05';
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("good.otp"), SectionFile(program, option)));
+    window.OnCommand(ID_OPEN_FILE);
+    QCOMPARE(g_bFileLoaded.load(), 1);
+    const QString optionPage = window.text(IDC_OPTION_TEXT);
+    QVERIFY(optionPage.startsWith(QStringLiteral("00H: 0000 0005 0000 0000 0000 0000 0000 0000 \r\n08H: ")));
+    QStringList fields;
+    for (int field : {IDC_PROGRAM_CHECKSUM, IDC_OPTION_CHECKSUM, IDC_TOTAL_CHECKSUM, IDC_CHECK_CODE})
+        fields << window.text(field);
+    QCOMPARE(fields[1], QStringLiteral("0x0005"));
+    const Bytes optionImage(g_pChip->OptionImage().begin(), g_pChip->OptionImage().end());
+
+    program[0] = '\x56';
+    program[0x1FC0] = '\x01';
+    option[2] = '\x0A';
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("used.otp"), SectionFile(program, option)));
+    window.OnCommand(ID_OPEN_FILE);
+    QCOMPARE(fixture.desktop.messageTexts(), QStringList{"0xFE0~0xFFF地址必须为空！"});
+    QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("打开文件错误！"));
+    QCOMPARE(g_bFileLoaded.load(), 0);
+    QCOMPARE(g_pChip->ProgramImage()[0], std::uint8_t(0x12));
+    window.selectLine(IDC_PROGRAM_LIST, 0);
+    QVERIFY(window.text(IDC_PROGRAM_LIST).startsWith(QStringLiteral("0000H: 3412 0000 ")));
+    QCOMPARE(window.text(IDC_OPTION_TEXT), optionPage);
+    QStringList shown;
+    for (int field : {IDC_PROGRAM_CHECKSUM, IDC_OPTION_CHECKSUM, IDC_TOTAL_CHECKSUM, IDC_CHECK_CODE})
+        shown << window.text(field);
+    QCOMPARE(shown, fields);
+
+    fixture.showActive();
+    window.findChild<QPlainTextEdit*>(QStringLiteral("1275"))->setFocus();
+    window.control(IDC_MCU_LIST)->setFocus();  // the page's text goes back into the image
+    QCOMPARE(Bytes(g_pChip->OptionImage().begin(), g_pChip->OptionImage().end()), optionImage);
+    QCOMPARE(window.text(IDC_OPTION_CHECKSUM), QStringLiteral("0x0005"));
 }
 
 // Family 20 has no blank pattern of its own; a load still starts from 0xFF.

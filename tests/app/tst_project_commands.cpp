@@ -254,6 +254,8 @@ private slots:
     void switchModel();
     void switchWithinSeries();
     void switchCancelledChangesNothing();
+    void classRefusalKeepsTheLoadedProject_data();
+    void classRefusalKeepsTheLoadedProject();
     void versionDialog();
 };
 
@@ -830,6 +832,67 @@ void TestProjectCommands::switchCancelledChangesNothing()
     QVERIFY(fixture.desktop.messages().isEmpty());
     QVERIFY(WindowState::Of(window) == before);
     QCOMPARE(g_strChosenModel, QStringLiteral("RLX"));
+}
+
+void TestProjectCommands::classRefusalKeepsTheLoadedProject_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("project open, width past 32 bits")
+        << "open" << 6 << int(MCU_InsWidth) << "33" << QStringList{"型号RLZ的指令位宽超出1至32，无法创建芯片对象！"};
+    QTest::newRow("model switch, width 0")
+        << "switch" << 1 << int(MCU_InsWidth) << "0"
+        << QStringList{kSwitchNotice, "型号RLX的指令位宽超出1至32，无法创建芯片对象！"};
+    QTest::newRow("MCU list, program area too small")
+        << "select" << 4 << int(ROM_Size) << "0" << QStringList{"型号A的存储区大小与其芯片类不符，无法创建芯片对象！"};
+}
+
+// A row whose class refuses it changes nothing: the loaded chip, its images,
+// the list entry and the views stay, and the project can still be saved.
+void TestProjectCommands::classRefusalKeepsTheLoadedProject()
+{
+    QFETCH(QString, command);
+    QFETCH(int, row);
+    QFETCH(int, field);
+    QFETCH(QString, value);
+    QFETCH(QStringList, messages);
+    QTemporaryDir directory;
+    MainWindowFixture fixture(TestCatalogue(directory));
+    CbenchhostDlg& window = *fixture.window;
+    SelectModel(window, QStringLiteral("SRC"));
+    FillImagesAsLoaded(window);
+    g_nDataClass = 18;
+    g_nDataSubClass = 2;
+    WriteAll(QDir(fixture.directory()).filePath(QStringLiteral("rlz.qpk")),
+             Retagged(BuildProjectFile(*g_pChip, false, {}).bytes, "Stelvaronix_200", QByteArray("\x14\x02\x00", 3),
+                      "RLZ"));
+    g_McuTypeCatalog.setText(field, row, value);
+    const WindowState before = WindowState::Of(window);
+    const QString optionPage = window.text(IDC_OPTION_TEXT);
+
+    if (command == QLatin1String("open")) {
+        Open(fixture, QStringLiteral("rlz.qpk"));
+    } else if (command == QLatin1String("switch")) {
+        WhenModal([](platform::TemplateDialog& dialog) {
+            ChooseEntry(dialog.control<QComboBox>(Csaveas_qpkDlg::IDC_SWITCH_MODELS), 0);
+            ClickControl(dialog.control(Csaveas_qpkDlg::IDC_SWITCH_CONFIRM));
+        });
+        window.OnCommand(ID_SWITCH_PROJECT_MODEL);
+    } else {
+        SelectModel(window, g_McuTypeCatalog.text(MCU_Model, row));
+    }
+    QCOMPARE(fixture.desktop.messageTexts(), messages);
+    QVERIFY(g_pChip);
+    QVERIFY(WindowState::Of(window) == before);
+    QCOMPARE(g_nMcuIndex.load(), 0);
+    QCOMPARE(window.text(IDC_OPTION_TEXT), optionPage);
+
+    Save(fixture, QStringLiteral("kept.qpk"));
+    QCOMPARE(fixture.desktop.messageTexts(), messages);
+    QCOMPARE(LastStatusLine(window), QStringLiteral("保存文件成功！"));
 }
 
 void TestProjectCommands::versionDialog()

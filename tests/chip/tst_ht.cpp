@@ -257,8 +257,8 @@ private slots:
         for (int i = 0; i < dataBytes; ++i)
             QCOMPARE(data[i], std::uint8_t(i < dataCopied ? 0x40 + i : 0xFF));
         QVERIFY(!controls.text(IDC_CHECK_CODE).isEmpty());
-        if (dataBytes)
-            QVERIFY(!controls.text(IDC_DATA_TEXT).isEmpty());
+        if (dataBytes)  // the data page shows a data image read from the file, none while one is wanted
+            QCOMPARE(controls.text(IDC_DATA_TEXT).isEmpty(), result == -2);
     }
 
     void vq1520ReservedWords_data()

@@ -32,11 +32,6 @@ QString onLine(int lineNumber, const QString& text)
     return QStringLiteral("第%1行：%2").arg(lineNumber).arg(text);
 }
 
-QString belowLine(const QString& text, int lineNumber)
-{
-    return QStringLiteral("%1\n第%2行").arg(text).arg(lineNumber);
-}
-
 // An Intel HEX record with a correct checksum.
 QString hexLine(int type, int address, const QByteArray& data)
 {
@@ -169,13 +164,13 @@ void TestRecordReaders::hexRecords_data()
         << QList<Span>{{0x10000, bytes({0xAA})}} << QStringList{} << 0x10000u;
     QTest::newRow("linear base 1 past limit 0x8000")
         << QStringList{linear1, hexLine(0, 0, bytes({0xAA}))} << 0x8000ULL << 0x20000 << QList<int>{1, 0}
-        << QList<Span>{} << QStringList{belowLine(kPastFlash, 2)} << 0u;
+        << QList<Span>{} << QStringList{kPastFlash} << 0u;
     QTest::newRow("16 bytes at 0 fill limit 16") << QStringList{hexLine(0, 0, counting(16))} << 16ULL << 16
                                                  << QList<int>{1} << QList<Span>{{0, counting(16)}}
                                                  << QStringList{} << 0u;
     QTest::newRow("16 bytes at 1 pass limit 16") << QStringList{hexLine(0, 1, counting(16))} << 16ULL << 32
                                                  << QList<int>{0} << QList<Span>{}
-                                                 << QStringList{belowLine(kPastFlash, 1)} << 0u;
+                                                 << QStringList{kPastFlash} << 0u;
     QTest::newRow("index masked to 18 bits")
         << QStringList{QStringLiteral(":020000040004F6"), hexLine(0, 0x10, bytes({1, 2}))} << 0x50000ULL << 0x20
         << QList<int>{1, 1} << QList<Span>{{0x10, bytes({1, 2})}} << QStringList{} << 0x40000u;
@@ -187,11 +182,11 @@ void TestRecordReaders::hexRecords_data()
         << 0x40000 << QList<int>{1, 1} << QList<Span>{{0x3FFF0, counting(16)}} << QStringList{} << 0xFFFF0000u;
     QTest::newRow("end one past 0xFFFFFFFF refused, not wrapped")
         << QStringList{QStringLiteral(":02000004FFFFFC"), hexLine(0, 0xFFF0, counting(16))} << 0xFFFFFFFFULL
-        << 0x40000 << QList<int>{1, 0} << QList<Span>{} << QStringList{belowLine(kPastFlash, 2)} << 0u;
+        << 0x40000 << QList<int>{1, 0} << QList<Span>{} << QStringList{kPastFlash} << 0u;
     QTest::newRow("record wrapping the address space refused")
         << QStringList{QStringLiteral(":02000004FFFFFC"), hexLine(0, 0xFFF0, counting(0x20))}
         << 0xFFFFFFFFFFFFFFFFULL << 0x40000 << QList<int>{1, 0} << QList<Span>{}
-        << QStringList{belowLine(kPastFlash, 2)} << 0u;
+        << QStringList{kPastFlash} << 0u;
     QTest::newRow("no record mark") << QStringList{linear1, sample.mid(1)} << 0x100ULL << 0x100
                                     << QList<int>{1, 0} << QList<Span>{} << QStringList{kInvalidFile}
                                     << 0u;

@@ -326,7 +326,7 @@ private slots:
         QTest::newRow("SAMChip") << 0 << image << 1 << "0x3DC3";      // 62 x FF (0x3DC2) + 1 + 0
         QTest::newRow("VQ1224") << 1 << image << 1 << "0x3E43";       // byte 63 counted as 0x80
         QTest::newRow("VQ1226") << 2 << image << 1 << "0x3EBB";       // byte 63 counted as 0xF8
-        QTest::newRow("no end record") << 0 << ":0100000001FE\n" << -1 << "";
+        QTest::newRow("no end record keeps the fields") << 0 << ":0100000001FE\n" << -1 << "0x1111";
     }
 
     void samHex()
@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(Load(*chip, controls, QStringLiteral("s.any"), text.toLatin1()), result);
         QCOMPARE(controls.text(IDC_PROGRAM_CHECKSUM), checksum);
         for (int id : {IDC_OPTION_CHECKSUM, IDC_TOTAL_CHECKSUM, IDC_CHECK_CODE})
-            QCOMPARE(controls.text(id), QString());
+            QCOMPARE(controls.text(id), result == 1 ? QString() : QStringLiteral("0x1111"));
         if (result == -1) {
             QCOMPARE(controls.lines(IDC_STATUS_LIST),
                      (QStringList{"打开Hex文件失败：", "打开Hex文件错误或Hex文件的长度超出了所选芯片的flash范围！"}));

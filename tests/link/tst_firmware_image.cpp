@@ -118,7 +118,7 @@ private slots:
         // Extended address 0x0802: the record would end past 0x08020000.
         const QByteArray text = ":020000040802F0\n:0100000000FF\n:00000001FF\n";
         QVERIFY(!ReadFirmwareHex(text, image));
-        QCOMPARE(desktop.messageTexts(), QStringList{"Hex文件的长度超出了所选芯片的flash范围！\n第2行"});
+        QCOMPARE(desktop.messageTexts(), QStringList{"Hex文件的长度超出了所选芯片的flash范围！"});
     }
 };
 

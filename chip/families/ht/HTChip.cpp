@@ -48,10 +48,6 @@ LoadResult HTChip::LoadProgramFile(platform::Controls& window, const ProgramFile
     const std::span<std::uint8_t> option = GetOptionBuffer();
     std::copy_n(sections->option.begin(), std::min<std::size_t>(sections->option.size(), option.size()),
                 option.begin());
-    ShowProgram(window, false);
-    ShowOption(window);
-    RefreshChecksums(window, false);
-
     LoadResult result = LoadOk;
     if (m_nEepromSize != 0) {
         if (sections->data) {
@@ -62,9 +58,19 @@ LoadResult HTChip::LoadProgramFile(platform::Controls& window, const ProgramFile
             result = LoadWantsDataFile;
         }
     }
-    ShowData(window);
-    RefreshChecksums(window, false);
+    ShowSections(window, result);
     return result;
+}
+
+void HTChip::ShowSections(platform::Controls& window, LoadResult result)
+{
+    ShowProgram(window, false);
+    ShowOption(window);
+    if (result == LoadOk)
+        ShowData(window);
+    else
+        window.setText(IDC_DATA_TEXT, QString());
+    RefreshChecksums(window, false);
 }
 
 LoadResult HTChip::LoadDataFile(platform::Controls& window)

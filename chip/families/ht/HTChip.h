@@ -52,6 +52,10 @@ protected:
 
     // The section file; -2 when the chip has a data area the file does not fill.
     LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
+    // The views after a section file of that result: program, option and
+    // checksums; the data page only when the file filled the data image, empty
+    // while the data area waits for its `.mem` file.
+    void ShowSections(platform::Controls& window, LoadResult result);
     // The `.mem` file: the data image and two bytes more.
     LoadResult LoadDataFile(platform::Controls& window) override;
 

@@ -46,7 +46,7 @@ LoadResult Chip_VQ18A04::LoadProgramFile(platform::Controls& window, const Progr
     const LoadResult result = HTChip::LoadProgramFile(window, file);
     if (Loaded(result)) {
         std::ranges::fill(OptionImage(), 0x00);
-        ShowImages(window);
+        ShowSections(window, result);
     }
     return result;
 }
@@ -89,7 +89,7 @@ LoadResult Chip_VQ18A02::LoadProgramFile(platform::Controls& window, const Progr
     if (!Loaded(result))
         return result;
     OptionImage()[0] |= kHighCurrentScom;
-    ShowImages(window);
+    ShowSections(window, result);
     platform::messageBox(QStringLiteral("已默认开启SCOM大驱动能力！"), QStringLiteral("提示！"));
     return result;
 }

@@ -15,11 +15,11 @@ void SAMChip::EditOptions(platform::Controls&) {}
 
 LoadResult SAMChip::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
-    // Only the program checksum is shown: no field keeps a value of an earlier file.
-    ClearChecksumFields(window);
     const LoadResult result = LoadHexImage(ProgramImage(), window, file.bytes);
     if (result != LoadOk)
         return result;
+    // Only the program checksum is shown: no field keeps a value of an earlier file.
+    ClearChecksumFields(window);
     ShowProgram(window, false);
     ShowProgramChecksum(window, false);
     return LoadOk;
