@@ -68,7 +68,7 @@ CConfigDlg::CConfigDlg(QWidget* parent)
     // Selection changes of the two lists, by mouse or keyboard; the chip's own
     // filling is ignored.
     connect(List(kEntryListId)->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CConfigDlg::OnSelChangeEntryList);
+            [this](const QItemSelection&, const QItemSelection& deselected) { OnSelChangeEntryList(deselected); });
     connect(List(kChoiceListId)->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CConfigDlg::OnChoiceSelectionChanged);
 
@@ -163,11 +163,20 @@ void CConfigDlg::ShowOptionText(std::span<const std::uint8_t> bytes)
 }
 
 // Another entry was selected: all per-entry controls are hidden and the
-// choice list emptied before the chip shows those of the new entry.
-void CConfigDlg::OnSelChangeEntryList()
+// choice list emptied before the chip shows those of the new entry. Once an
+// entry is selected the user cannot empty the list: a click below the
+// entries or a Ctrl+click leaves the entry selected.
+void CConfigDlg::OnSelChangeEntryList(const QItemSelection& deselected)
 {
-    if (m_bFilling || SelectedEntry() < 0)
+    if (m_bFilling)
         return;
+    if (SelectedEntry() < 0) {
+        if (!deselected.isEmpty()) {
+            const QScopedValueRollback filling(m_bFilling, true);
+            List(kEntryListId)->selectionModel()->select(deselected, QItemSelectionModel::Select);
+        }
+        return;
+    }
     for (int bit = 0; bit < 8; ++bit) {
         control(BitLabelId(bit))->hide();
         control(BitCheckId(bit))->hide();

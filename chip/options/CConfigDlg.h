@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+class QItemSelection;
 class QListWidget;
 
 // The entry-list option editor: the current chip fills the list of its
@@ -49,7 +50,7 @@ public:
 
 private:
     QListWidget* List(int id) const;
-    void OnSelChangeEntryList();
+    void OnSelChangeEntryList(const QItemSelection& deselected);
     void OnChoiceSelectionChanged();
 
     bool m_bFilling = false;  // the chip or the dialog is filling controls

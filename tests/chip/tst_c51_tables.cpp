@@ -496,6 +496,40 @@ private slots:
         QCOMPARE(g_C51OptionCopy[2], std::uint8_t(0x5A));
     }
 
+    // The user cannot empty the entry list: the entry stays selected and the
+    // choice picked after it is encoded.
+    void tx3729EntryStaysSelected_data()
+    {
+        QTest::addColumn<bool>("control");
+        QTest::newRow("click below the entries") << false;
+        QTest::newRow("Ctrl+click on the entry") << true;
+    }
+
+    void tx3729EntryStaysSelected()
+    {
+        QFETCH(bool, control);
+        BaseChip& chip = Current(10, {.rom = 0x2000, .option = 4});
+        chip.OptionImage()[3] = 0x10;
+        platform::MemoryControls controls;
+        QString selected;
+        bool choicesShown = false;
+        WhenModal([&](platform::TemplateDialog& dialog) {
+            auto* entries = dialog.control<QListWidget>(CConfigDlg::kEntryListId);
+            ClickListLine(entries, 2);  // LVR
+            const QPoint at = control ? entries->visualItemRect(entries->item(2)).center()
+                                      : QPoint(10, entries->viewport()->height() - 4);
+            QTest::mouseClick(entries->viewport(), Qt::LeftButton, control ? Qt::ControlModifier : Qt::NoModifier, at);
+            selected = SelectedLine(entries);
+            choicesShown = dialog.control(CConfigDlg::kChoiceListId)->isVisible();
+            ClickListLine(dialog.control<QListWidget>(CConfigDlg::kChoiceListId), 3);  // 2.7V
+            ClickControl(dialog.control(1));
+        });
+        chip.EditOptions(controls);
+        QCOMPARE(selected, QStringLiteral("LVR"));
+        QVERIFY(choicesShown);
+        QCOMPARE(int(chip.OptionImage()[3]), 0x30);
+    }
+
     void tx3729CancelKeepsTheOptionByte()
     {
         BaseChip& chip = Current(10, {.rom = 0x2000, .option = 4});

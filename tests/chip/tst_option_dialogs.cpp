@@ -591,6 +591,44 @@ private slots:
         QVERIFY(dialog.control(CConfigDlg::BitCheckId(0))->isVisible());
     }
 
+    // Once an entry is selected, no click or key empties the entry list: the
+    // entry's controls stay and a choice picked then is encoded.
+    void configEntryListKeepsItsSelection_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("click below the entries") << 0;
+        QTest::newRow("Ctrl+click on the entry") << 1;
+        QTest::newRow("Ctrl+Space") << 2;
+    }
+    void configEntryListKeepsItsSelection()
+    {
+        QFETCH(int, way);
+        SelectRow(8, 0, 2);
+        EntryChip& chip = MakeChip(new EntryChip);
+        chip.OptionImage()[0] = 0x10;
+        chip.OptionImage()[1] = 0x05;
+        CConfigDlg dialog;
+        ShowDialog(dialog);
+        auto* entries = dialog.control<QListWidget>(1391);
+        auto* choices = dialog.control<QListWidget>(1392);
+        ClickLine(entries, 0);
+        if (way == 0)
+            QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, QPoint(10, entries->viewport()->height() - 4));
+        else if (way == 1)
+            ClickLine(entries, 0, Qt::ControlModifier);
+        else
+            QTest::keyClick(entries, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(dialog.SelectedEntry(), 0);
+        QVERIFY(choices->isVisible());
+        QCOMPARE(dialog.SelectedChoice(), 1);
+        QCOMPARE(chip.modes, QList<int>({1, 1}));
+
+        ClickLine(choices, 3);
+        QCOMPARE(chip.modes, QList<int>({1, 1, 0}));
+        QCOMPARE(chip.work[0], std::uint8_t(0x30));
+        QCOMPARE(PlainText(dialog.control(1395)), QStringLiteral("00H: 30 05 "));
+    }
+
     void configOkAndCancel_data()
     {
         QTest::addColumn<int>("button");

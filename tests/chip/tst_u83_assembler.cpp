@@ -103,6 +103,8 @@ private slots:
         QTest::addRow("unknown word") << "NOWHERE+1" << 1u;
         QTest::addRow("instruction name") << "NOP" << 0u;
         QTest::addRow("empty") << "" << 0u;
+        QTest::addRow("empty last term") << "3+" << 3u;
+        QTest::addRow("empty term after minus") << "3-" << 3u;
     }
 
     void expressions()
@@ -113,6 +115,7 @@ private slots:
         tokens.Append({.name = "NOP", .value = {}, .type = mytoken::Instruction, .number = 0});
         tokens.Append({.name = "Y", .value = {}, .type = mytoken::Number, .number = 4});
         tokens.Append({.name = "X", .value = "Y+1", .type = mytoken::Text, .number = 0});
+        tokens.Append({.name = "", .value = {}, .type = mytoken::Number, .number = 9});  // never an empty term's value
         QCOMPARE(tokens.EvaluateExpression(text, 0x12), std::optional<std::uint32_t>(value));
     }
 
@@ -225,6 +228,67 @@ private slots:
         QCOMPARE(result.Word(8), 0x1809);  // a label after the last code line
     }
 
+    // The look-ahead of a label takes the macros as they stand at the label.
+    void macroChangesAfterALabel()
+    {
+        const Assembled result = Assemble({
+            Text("TWO MACRO"),
+            Text("  NOP"),
+            Text("  NOP"),
+            Text("  ENDM"),
+            Code(0x0000, "GOTO A"),
+            Code(0x0001, "GOTO B"),
+            Code(0x0002, "GOTO C"),
+            Text("A:"),
+            Text("  TWO"),
+            Text("B:"),
+            Text("TWO EQU 7"),
+            Text("C:"),
+            Text("  TWO"),
+            Code(0x0008, "NOP"),
+        });
+        QVERIFY(result.ok);
+        QCOMPARE(result.Word(0), 0x1802);  // 8 - 3 calls of 2 lines
+        QCOMPARE(result.Word(1), 0x1804);  // 8 - 2 calls of 2 lines
+        QCOMPARE(result.Word(2), 0x1808);  // TWO is a number by then
+    }
+
+    // "ENDM" after a label closes the body; the symbols after it are defined.
+    void labelBeforeEndm()
+    {
+        const Assembled result = Assemble({
+            Text("M MACRO"),
+            Text("  NOP"),
+            Text("X: ENDM"),
+            Text("Y EQU 4"),
+            Text("PORT REG 6"),
+            Text("#DEFINE Z 0X21"),
+            Code(0x0000, "MOVIA Y"),
+            Code(0x0001, "CLRR PORT"),
+            Code(0x0002, "MOVIA Z"),
+            Code(0x0003, "GOTO X"),
+        });
+        QVERIFY(result.ok);
+        QCOMPARE(result.Word(0), 0x3104);
+        QCOMPARE(result.Word(1), 0x0186);
+        QCOMPARE(result.Word(2), 0x3121);
+        QCOMPARE(result.Word(3), 0x1800);
+    }
+
+    // A line of blanks before ':' names no label: an empty term stays 0.
+    void emptyTermIsZero()
+    {
+        const Assembled result = Assemble({
+            Code(0x0000, "NOP"),
+            Text("   :"),
+            Code(0x0005, "MOVIA 3+"),
+            Code(0x0006, "BSR 1+,+2"),
+        });
+        QVERIFY(result.ok);
+        QCOMPARE(result.Word(5), 0x3103);
+        QCOMPARE(result.Word(6), 0x2901);
+    }
+
     // Lines inside a block comment keep only their columns; the text after its end is read.
     void blockCommentAcrossLines()
     {
@@ -285,6 +349,10 @@ private slots:
         QTest::addRow("pair symbol without a pair") << QStringList{Text("F EQU 5"), Code(0, "BSR F")};
         QTest::addRow("MACRO without a name") << QStringList{Text("MACRO"), Code(0, "NOP")};
         QTest::addRow("ENDM without MACRO") << QStringList{Text("ENDM"), Code(0, "NOP")};
+        QTest::addRow("label and ENDM without MACRO") << QStringList{Text("X: ENDM"), Code(0, "NOP")};
+        QTest::addRow("MACRO without ENDM") << QStringList{Text("M MACRO"), Text("  NOP"), Text("Y EQU 4"),
+                                                           Code(0, "MOVIA Y")};
+        QTest::addRow("MACRO without ENDM at the end") << QStringList{Code(0, "NOP"), Text("M MACRO"), Text("  NOP")};
         QTest::addRow("text symbol cycle") << QStringList{Text("#DEFINE A B+1"), Text("#DEFINE B A"),
                                                           Code(0, "MOVIA A")};
         QTest::addRow("pair symbol cycle") << QStringList{Text("#DEFINE A B"), Text("#DEFINE B A"),
@@ -303,6 +371,32 @@ private slots:
         QFETCH(QStringList, lines);
         QVERIFY(Assemble(lines).ok == false);
         QVERIFY(Assemble(lines + QStringList{Code(2, "NOP")}).ok == false);
+    }
+
+    // "MOVIA A11" costs 4095 terms, just within one expression's limit: A0 is
+    // the number 1, Ak the text A(k-1)+A(k-1). The whole file gets
+    // 2^20 of them, whatever each line takes: 256 such lines.
+    void expansionIsBoundedPerFile_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("ok");
+        QTest::addRow("lines within the budget") << 256 << true;
+        QTest::addRow("one line more") << 257 << false;
+    }
+
+    void expansionIsBoundedPerFile()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, ok);
+        QStringList listing{Text("#DEFINE A0 1")};
+        for (int i = 1; i <= 11; ++i)
+            listing << Text(QStringLiteral("#DEFINE A%1 A%2+A%2").arg(i).arg(i - 1));
+        for (int i = 0; i < lines; ++i)
+            listing << Code(i % kProgramWords, "MOVIA A11");
+        const Assembled result = Assemble(listing);
+        QCOMPARE(result.ok, ok);
+        if (ok)
+            QCOMPARE(result.Word(0), 0x3100);  // 2048, masked to 8 bits
     }
 
     void listingWithoutSemicolonLineIsRefused()

@@ -4,8 +4,10 @@
 #include "U83InstructionTable.h"
 #include "U83Symbols.h"
 
+#include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -20,13 +22,16 @@ struct Word {
 // Words of `text` split at any of `separators`.
 std::vector<Word> SplitWords(QStringView text, QStringView separators)
 {
+    const auto isSeparator = [separators](QChar c) {
+        return std::find(separators.begin(), separators.end(), c) != separators.end();
+    };
     std::vector<Word> words;
     qsizetype i = 0;
     while (i < text.size()) {
-        while (i < text.size() && separators.contains(text[i]))
+        while (i < text.size() && isSeparator(text[i]))
             ++i;
         const qsizetype start = i;
-        while (i < text.size() && !separators.contains(text[i]))
+        while (i < text.size() && !isSeparator(text[i]))
             ++i;
         if (i > start)
             words.push_back({start, text.sliced(start, i - start)});
@@ -186,9 +191,11 @@ public:
     bool Run() { return DefineSymbols() && StoreCode(); }
 
 private:
-    // Labels, #DEFINE, EQU and REG symbols, macros and every other word of the non-code lines.
+    // Labels, #DEFINE, EQU and REG symbols, macros and every other word of
+    // the non-code lines. A macro body still open at the end fails.
     bool DefineSymbols()
     {
+        StartStretch(0);
         for (qsizetype i = 0; i < m_work.size(); ++i) {
             const QString& line = m_work[i];
             const QStringView source = SourcePart(line);
@@ -197,13 +204,19 @@ private:
                 m_nextAddress = m_address + 1;
                 if (source.contains(u':'))
                     DefineCodeLineLabel(source);
-            } else if (const qsizetype colon = source.indexOf(u':'); colon >= 0) {
+                StartStretch(i + 1);
+                continue;
+            }
+            LeaveLine(line);
+            if (const qsizetype colon = source.indexOf(u':'); colon >= 0) {
                 DefineLabel(WithoutBlanks(source.first(colon)), AddressAfterLabel(i));
+                if (!EndsMacroAfterLabel(source.sliced(colon + 1)))
+                    return false;
             } else if (!DefineWords(source)) {
                 return false;
             }
         }
-        return true;
+        return !m_inMacroBody;
     }
 
     // The first word of the source that is not a number names the label at the line's address.
@@ -217,8 +230,11 @@ private:
         }
     }
 
+    // No label has an empty name.
     void DefineLabel(const QString& name, std::uint32_t address)
     {
+        if (name.isEmpty())
+            return;
         if (mytoken* known = m_tokens.Find(name)) {
             Redefine(*known, mytoken::Number, address);
         } else {
@@ -226,44 +242,83 @@ private:
         }
     }
 
+    // "ENDM" as the first word after a label ends the macro body; false
+    // when no body is open.
+    bool EndsMacroAfterLabel(QStringView rest)
+    {
+        const std::vector<Word> words = SplitWords(rest, u" ");
+        return words.empty() || words.front().text != u"ENDM" || EndMacro();
+    }
+
     // A label on a line of its own: the address of the next code line, less
     // the body lines of the macros called before it. With no code line
     // after it, the address after the last code line.
-    std::uint32_t AddressAfterLabel(qsizetype labelLine)
+    std::uint32_t AddressAfterLabel(qsizetype labelLine) const
     {
-        const qsizetype first = labelLine + 1;
-        const qsizetype codeLine = m_nextCodeLine[std::size_t(first)];
+        const qsizetype codeLine = m_nextCodeLine[std::size_t(labelLine + 1)];
         const std::uint64_t address =
             codeLine < m_work.size() ? LineAddress(SplitWords(m_work[codeLine], u" ").front().text) : m_nextAddress;
-        return std::uint32_t(address) - MacroLinesBefore(first, codeLine);
+        return std::uint32_t(address) - m_ahead.bodyLines;
     }
 
-    // Body lines of the macros named on the lines from `first` up to `end`,
-    // which is the next code line. The sums for one stretch of lines are
-    // kept until the macros change, so many labels in a row cost one pass.
-    std::uint32_t MacroLinesBefore(qsizetype first, qsizetype end)
+    // Body lines a word calls: its macro's count, 0 for any other word.
+    std::uint32_t BodyLinesOf(QStringView word) const
     {
-        if (m_macroSums.end != end || m_macroSums.version != m_macroVersion || m_macroSums.first > first) {
-            m_macroSums = {first, end, m_macroVersion, std::vector<std::uint32_t>(std::size_t(end - first + 1), 0)};
-            for (qsizetype i = end - 1; i >= first; --i) {
-                std::uint32_t lines = 0;
-                for (const Word& word : SplitWords(m_work[i], u" ")) {
-                    const mytoken* symbol = m_tokens.Find(word.text.toString());
-                    if (!IsNumber(word.text) && symbol && symbol->type == mytoken::Macro)
-                        lines += symbol->number;
-                }
-                m_macroSums.sums[std::size_t(i - first)] = m_macroSums.sums[std::size_t(i - first + 1)] + lines;
+        if (IsNumber(word))
+            return 0;
+        const mytoken* symbol = m_tokens.Find(word.toString());
+        return symbol && symbol->type == mytoken::Macro ? symbol->number : 0;
+    }
+
+    // The words of the lines from `first` up to the next code line, and the
+    // body lines they call. Each line leaves them as pass 2 reaches it, and a
+    // macro that changes updates the sum, so no line is read twice.
+    void StartStretch(qsizetype first)
+    {
+        m_ahead.words.clear();
+        m_ahead.bodyLines = 0;
+        for (qsizetype i = first; i < m_nextCodeLine[std::size_t(first)]; ++i) {
+            for (const Word& word : SplitWords(m_work[i], u" ")) {
+                if (IsNumber(word.text))
+                    continue;
+                ++m_ahead.words[word.text.toString()];
+                m_ahead.bodyLines += BodyLinesOf(word.text);
             }
         }
-        return m_macroSums.sums[std::size_t(first - m_macroSums.first)];
+    }
+
+    void LeaveLine(const QString& line)
+    {
+        for (const Word& word : SplitWords(line, u" ")) {
+            if (IsNumber(word.text))
+                continue;
+            const auto found = m_ahead.words.find(word.text.toString());
+            if (found == m_ahead.words.end())
+                continue;
+            m_ahead.bodyLines -= BodyLinesOf(word.text);
+            if (--found.value() == 0)
+                m_ahead.words.erase(found);
+        }
     }
 
     // Changes a known symbol; a macro may come or go.
     void Redefine(mytoken& symbol, int type, std::uint32_t number)
     {
+        const std::uint32_t before = symbol.type == mytoken::Macro ? symbol.number : 0;
         symbol.type = type;
         symbol.number = number;
-        ++m_macroVersion;
+        const std::uint32_t after = type == mytoken::Macro ? number : 0;
+        if (after != before)
+            m_ahead.bodyLines += m_ahead.words.value(symbol.name) * (after - before);
+    }
+
+    bool EndMacro()
+    {
+        if (!m_inMacroBody)
+            return false;
+        m_inMacroBody = false;
+        Redefine(*m_tokens.Find(m_macro), mytoken::Macro, m_macroLines);
+        return true;
     }
 
     // The words of a non-code line without label; false for a broken macro.
@@ -287,10 +342,8 @@ private:
                 m_inMacroBody = true;
                 m_macroLines = 0;
             } else if (word == u"ENDM") {
-                if (!m_inMacroBody)
+                if (!EndMacro())
                     return false;
-                m_inMacroBody = false;
-                Redefine(*m_tokens.Find(m_macro), mytoken::Macro, m_macroLines);
             } else if (m_inMacroBody) {
                 ++m_macroLines;
                 return true;
@@ -336,7 +389,7 @@ private:
     }
 
     // The code word of a code line's source; empty when it cannot be assembled.
-    std::optional<std::uint32_t> CodeOf(QStringView source) const
+    std::optional<std::uint32_t> CodeOf(QStringView source)
     {
         for (const Word& word : SplitWords(source, u" ,:")) {
             if (IsNumber(word.text))
@@ -352,7 +405,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<std::uint32_t> Encode(const InstructionDef& row, const QString& operand) const
+    std::optional<std::uint32_t> Encode(const InstructionDef& row, const QString& operand)
     {
         const auto value = [this](QStringView text) {
             return m_tokens.EvaluateExpression(text, std::uint32_t(m_address));
@@ -394,13 +447,10 @@ private:
     const std::span<std::uint8_t> m_program;
     std::vector<qsizetype> m_nextCodeLine;  // for each work line, the first code line from it on
     TokenTable m_tokens;
-    int m_macroVersion = 0;  // grows whenever a known symbol changes
     struct {
-        qsizetype first = -1;
-        qsizetype end = -1;
-        int version = -1;
-        std::vector<std::uint32_t> sums;  // from each line of the stretch to its end
-    } m_macroSums;
+        QHash<QString, std::uint32_t> words;  // from the line after the current one to the next code line
+        std::uint32_t bodyLines = 0;           // of the macros those words call
+    } m_ahead;
     std::uint64_t m_address = 0;      // of the last code line
     std::uint64_t m_nextAddress = 0;  // after the last code line
     bool m_inMacroBody = false;

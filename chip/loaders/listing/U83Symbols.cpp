@@ -1,5 +1,7 @@
 #include "U83Symbols.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr QStringView kDecimal = u"0123456789";
@@ -79,10 +81,12 @@ int TokenTable::Append(mytoken token)
     return index;
 }
 
-std::optional<std::uint32_t> TokenTable::EvaluateExpression(QStringView text, std::uint32_t currentAddress) const
+std::optional<std::uint32_t> TokenTable::EvaluateExpression(QStringView text, std::uint32_t currentAddress)
 {
     Evaluation evaluation{currentAddress};
-    return Evaluate(text, evaluation, 0);
+    const std::optional<std::uint32_t> value = Evaluate(text, evaluation, 0);
+    m_termsLeft -= evaluation.terms;
+    return value;
 }
 
 std::optional<std::uint32_t> TokenTable::Evaluate(QStringView text, Evaluation& evaluation, int depth) const
@@ -100,7 +104,7 @@ std::optional<std::uint32_t> TokenTable::Evaluate(QStringView text, Evaluation& 
         qsizetype end = pos;
         while (end < text.size() && !isSign(text[end]))
             ++end;
-        if (++evaluation.terms > kMaxTerms)
+        if (++evaluation.terms > std::min<std::int64_t>(kMaxTerms, m_termsLeft))
             return std::nullopt;
         const std::optional<std::uint32_t> term = TermValue(text.sliced(pos, end - pos), evaluation, depth);
         if (!term)
@@ -121,6 +125,8 @@ std::optional<std::uint32_t> TokenTable::TermValue(QStringView term, Evaluation&
         return number;
     if (term == u"$")
         return evaluation.currentAddress;
+    if (term.isEmpty())
+        return 0;
     const mytoken* symbol = Find(term.toString());
     if (!symbol)
         return 0;

@@ -27,9 +27,11 @@ bool ParseNumberLiteral(QStringView text, std::uint32_t& value);
 class TokenTable {
 public:
     // Text symbols nest at most this deep in an expression or an operand pair,
-    // and one expression takes at most this many terms, its symbols' included.
+    // one expression takes at most kMaxTerms terms, its symbols' included,
+    // and all expressions of one table together at most kMaxTableTerms.
     static constexpr int kMaxDepth = 64;
     static constexpr int kMaxTerms = 4096;
+    static constexpr std::int64_t kMaxTableTerms = std::int64_t(1) << 20;
 
     bool FindToken(const QString& name, int* index = nullptr) const;
     const mytoken* Find(const QString& name) const;
@@ -40,10 +42,10 @@ public:
     // Value of an operand expression: terms joined by '+' and '-', taken
     // left to right, each with an optional sign, in unsigned 32-bit
     // arithmetic. A term is a number, "$" (the current address), a numeric
-    // symbol, or a text symbol whose text is evaluated in turn; anything else
-    // counts as 0. Empty when text symbols nest deeper than kMaxDepth or the
-    // expression grows past kMaxTerms.
-    std::optional<std::uint32_t> EvaluateExpression(QStringView text, std::uint32_t currentAddress) const;
+    // symbol, or a text symbol whose text is evaluated in turn; anything else,
+    // an empty term included, counts as 0. Empty when text symbols nest
+    // deeper than kMaxDepth or the terms exceed kMaxTerms or kMaxTableTerms.
+    std::optional<std::uint32_t> EvaluateExpression(QStringView text, std::uint32_t currentAddress);
 
 private:
     struct Evaluation {
@@ -55,4 +57,5 @@ private:
 
     std::vector<mytoken> m_tokens;
     QHash<QString, int> m_firstByName;
+    std::int64_t m_termsLeft = kMaxTableTerms;
 };
