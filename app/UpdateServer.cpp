@@ -1,11 +1,12 @@
 #include "UpdateServer.h"
 
+#include "SaveFileCommit.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -111,10 +112,11 @@ bool DownloadArchive(const QUrl& url, const QString& path, int timeoutMs, QStrin
         file.cancelWriting();
         return false;
     }
-    if (!written || !file.commit()) {
+    if (!written) {
         error = file.errorString();
         file.cancelWriting();
         return false;
     }
-    return true;
+    error = CommitSaveFile(file);
+    return error.isEmpty();
 }
