@@ -68,8 +68,21 @@ int FetchDownloadPage(const QUrl& base, QString& page, int timeoutMs)
     const std::unique_ptr<QNetworkReply> reply(
         network.get(makeRequest(serverRoot(base).resolved(QUrl(QStringLiteral("/download.html"))), timeoutMs)));
     QByteArray body;
-    waitForReply(reply.get(), [&body](const QByteArray& bytes) { body += bytes; });
+    bool tooLarge = false;
+    waitForReply(reply.get(), [&](const QByteArray& bytes) {
+        if (tooLarge)
+            return;
+        if (body.size() + bytes.size() > kMaxDownloadPageBytes) {
+            tooLarge = true;
+            body.clear();
+            reply->abort();
+            return;
+        }
+        body += bytes;
+    });
 
+    if (tooLarge)
+        return FetchPageTooLarge;
     if (httpStatus(reply.get()) >= 400)
         return FetchPageFailed;
     if (reply->error() != QNetworkReply::NoError)

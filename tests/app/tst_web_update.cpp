@@ -137,6 +137,8 @@ private slots:
         QTest::newRow("not found") << 404 << QByteArray("missing") << -4;
         QTest::newRow("server error") << 500 << QByteArray() << -4;
         QTest::newRow("no data") << 200 << QByteArray() << -6;
+        QTest::newRow("1 MiB page") << 200 << kPage.leftJustified(1024 * 1024, ' ') << 0;
+        QTest::newRow("one byte more") << 200 << kPage.leftJustified(1024 * 1024 + 1, ' ') << -7;
     }
 
     void fetchDownloadPage()
