@@ -4,6 +4,7 @@
 #include "Csaveas_qpkDlg.h"
 #include "ProjectFileFormat.h"
 #include "ProjectModels.h"
+#include "SaveFileCommit.h"
 
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/BaseChip.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -74,7 +74,7 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes)
         file.cancelWriting();
         return reason;
     }
-    return file.commit() ? QString() : file.errorString();
+    return CommitSaveFile(file);
 }
 
 // Reads the whole file; the reason of a failure, else empty. A file too large

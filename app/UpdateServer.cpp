@@ -1,11 +1,12 @@
 #include "UpdateServer.h"
 
+#include "SaveFileCommit.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -67,8 +68,21 @@ int FetchDownloadPage(const QUrl& base, QString& page, int timeoutMs)
     const std::unique_ptr<QNetworkReply> reply(
         network.get(makeRequest(serverRoot(base).resolved(QUrl(QStringLiteral("/download.html"))), timeoutMs)));
     QByteArray body;
-    waitForReply(reply.get(), [&body](const QByteArray& bytes) { body += bytes; });
+    bool tooLarge = false;
+    waitForReply(reply.get(), [&](const QByteArray& bytes) {
+        if (tooLarge)
+            return;
+        if (body.size() + bytes.size() > kMaxDownloadPageBytes) {
+            tooLarge = true;
+            body.clear();
+            reply->abort();
+            return;
+        }
+        body += bytes;
+    });
 
+    if (tooLarge)
+        return FetchPageTooLarge;
     if (httpStatus(reply.get()) >= 400)
         return FetchPageFailed;
     if (reply->error() != QNetworkReply::NoError)
@@ -111,10 +125,11 @@ bool DownloadArchive(const QUrl& url, const QString& path, int timeoutMs, QStrin
         file.cancelWriting();
         return false;
     }
-    if (!written || !file.commit()) {
+    if (!written) {
         error = file.errorString();
         file.cancelWriting();
         return false;
     }
-    return true;
+    error = CommitSaveFile(file);
+    return error.isEmpty();
 }

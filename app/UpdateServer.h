@@ -19,7 +19,11 @@ enum FetchPageResult {
     FetchPageNoConnection = -2,
     FetchPageFailed = -4,      // the request failed, timed out or got a status of 400 or above
     FetchPageEmpty = -6,
+    FetchPageTooLarge = -7,    // the body passed kMaxDownloadPageBytes; the request was aborted there
 };
+
+// The largest download page read: far above a page of links.
+inline constexpr qsizetype kMaxDownloadPageBytes = qsizetype(1) << 20;
 
 // GET "/download.html" of the server at `base`; the body decoded from UTF-8.
 int FetchDownloadPage(const QUrl& base, QString& page, int timeoutMs);

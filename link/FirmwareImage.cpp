@@ -4,6 +4,7 @@
 
 #include "chip/loaders/RecordFile.h"
 #include "chip/loaders/RecordReaders.h"
+#include "platform/Desktop.h"
 
 #include <QFile>
 
@@ -61,6 +62,11 @@ int ReadLocalFirmwareVersion(const QDir& directory)
     const auto image = std::make_unique<FirmwareImage>();
     for (const QString& name : files) {
         QFile file(search.filePath(name));
+        if (file.size() > kMaxFirmwareFileBytes) {
+            platform::messageBox(QStringLiteral("固件文件过大：%1").arg(QDir::toNativeSeparators(file.fileName())),
+                                 QStringLiteral("错误！"));
+            continue;
+        }
         if (!file.open(QIODevice::ReadOnly) || !ReadFirmwareHex(file.readAll(), *image))
             continue;
         g_FirmwareImage = *image;

@@ -28,13 +28,18 @@ bool ReadFirmwareHex(const QByteArray& text, FirmwareImage& image);
 // The version number of a complete image.
 std::uint32_t FirmwareImageVersion(const FirmwareImage& image);
 
+// The largest firmware file read: far above the HEX text of a full 128 KB
+// image, even in one-byte records.
+inline constexpr qint64 kMaxFirmwareFileBytes = qint64(4) << 20;
+
 enum FirmwareSearchResult {
     FirmwareFound = 1,
     FirmwareNoFile = -1,   // no "*.hex" file in the directory
     FirmwareInvalid = -2,  // none of them is a complete firmware image
 };
 
-// Tries the "*.hex" files of `directory` in name order; the first complete
+// Tries the "*.hex" files of `directory` in name order (a file larger than
+// kMaxFirmwareFileBytes is skipped with a message naming it); the first complete
 // firmware image becomes g_FirmwareImage, with its version number in
 // g_nFirmwareFileVersion and g_strNewFirmwareVersion. Otherwise they keep
 // their values.

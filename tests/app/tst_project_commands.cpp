@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "resources/ControlIds.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -239,6 +240,8 @@ private slots:
     void replacedNameOfAnExistingFileAsks();
     void saveWithNothingLoaded();
     void saveFailureNamesPathAndReason();
+    void saveOverTheFileSizeLimitKeepsTheOldFile_data();
+    void saveOverTheFileSizeLimitKeepsTheOldFile();
     void malformedFileChangesNothing_data();
     void malformedFileChangesNothing();
     void unreadableFileChangesNothing();
@@ -475,6 +478,46 @@ void TestProjectCommands::saveFailureNamesPathAndReason()
     QCOMPARE(message.caption, QStringLiteral("错误！"));
     QCOMPARE(StatusLines(*fixture.window), before);
     QVERIFY(!QFile::exists(path));
+}
+
+void TestProjectCommands::saveOverTheFileSizeLimitKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("projectBytes");
+    // Below the save buffer's 16 KiB only the last flush fails; above it the write itself.
+    QTest::newRow("4 KiB project") << "VQ1226" << 0x7A + 4096 + 2;
+    QTest::newRow("64 KiB project") << "VQ19A08" << 0x7A + 65536 + 2;
+}
+
+// A full disk, made by a file-size limit of 1 KiB while the command saves over an existing project.
+void TestProjectCommands::saveOverTheFileSizeLimitKeepsTheOldFile()
+{
+    QFETCH(QString, model);
+    QFETCH(int, projectBytes);
+    MainWindowFixture fixture;
+    SelectModel(*fixture.window, model);
+    FillImagesAsLoaded(*fixture.window);
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("p.qpk"));
+    Save(fixture, QStringLiteral("p.qpk"));
+    QCOMPARE(ReadAll(path).size(), projectBytes);
+    const QByteArray existing = QByteArray("old project ").repeated(50);  // 600 bytes
+    WriteAll(path, existing);
+    fixture.desktop.clear();
+    const QStringList before = StatusLines(*fixture.window);
+    {
+        const FileSizeLimit limit(1024);
+        QVERIFY(limit.active());
+        Save(fixture, QStringLiteral("p.qpk"));
+    }
+
+    QCOMPARE(fixture.desktop.messages().size(), 1);
+    const auto message = fixture.desktop.messages().first();
+    QVERIFY2(message.text.startsWith(QStringLiteral("保存文件失败：") + path + "\n"), qPrintable(message.text));
+    QVERIFY(message.text.size() > QStringLiteral("保存文件失败：\n").size() + path.size());
+    QCOMPARE(message.caption, QStringLiteral("错误！"));
+    QCOMPARE(StatusLines(*fixture.window), before);
+    QCOMPARE(ReadAll(path), existing);
+    QCOMPARE(QDir(fixture.directory()).entryList({"p*"}, QDir::Files | QDir::Hidden), QStringList{"p.qpk"});
 }
 
 void TestProjectCommands::malformedFileChangesNothing_data()

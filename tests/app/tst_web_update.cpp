@@ -2,6 +2,7 @@
 
 #include "app/UpdatePage.h"
 #include "app/UpdateServer.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <QElapsedTimer>
@@ -136,6 +137,8 @@ private slots:
         QTest::newRow("not found") << 404 << QByteArray("missing") << -4;
         QTest::newRow("server error") << 500 << QByteArray() << -4;
         QTest::newRow("no data") << 200 << QByteArray() << -6;
+        QTest::newRow("1 MiB page") << 200 << kPage.leftJustified(1024 * 1024, ' ') << 0;
+        QTest::newRow("one byte more") << 200 << kPage.leftJustified(1024 * 1024 + 1, ' ') << -7;
     }
 
     void fetchDownloadPage()
@@ -196,6 +199,38 @@ private slots:
         QVERIFY(!DownloadArchive(server.baseUrl().resolved(QUrl("/missing.rar")), path, 2000, error));
         QCOMPARE(error, QStringLiteral("HTTP 404"));
         QCOMPARE(fileBytes(path), kArchive);
+    }
+
+    void anArchivePastTheFileSizeLimitKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("archiveBytes");
+        QTest::newRow("4 KiB, held in the save buffer") << 4096;
+        QTest::newRow("64 KiB") << 65536;
+    }
+
+    // A full disk, made by a file-size limit of 1 KiB.
+    void anArchivePastTheFileSizeLimitKeepsTheOldFile()
+    {
+        QFETCH(int, archiveBytes);
+        LoopbackHttpServer server;
+        server.setAnswer(QStringLiteral("/big.rar"), {200, QByteArray(archiveBytes, 'R')});
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("a.rar"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(kArchive);
+        old.close();
+        QString error;
+        bool downloaded = true;
+        {
+            const FileSizeLimit limit(1024);
+            QVERIFY(limit.active());
+            downloaded = DownloadArchive(server.baseUrl().resolved(QUrl("/big.rar")), path, 2000, error);
+        }
+        QVERIFY(!downloaded);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(fileBytes(path), kArchive);
+        QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.rar"});
     }
 
     // The check as the main window runs it after its start.

@@ -94,6 +94,40 @@ private slots:
         QCOMPARE(g_FirmwareImage[0x1FFFE], std::uint8_t(0x00));
     }
 
+    void filesPastTheCapAreSkipped_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<uint>("version");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("4 MiB is read") << qint64(4) * 1024 * 1024 << 1 << 2100302u << false;
+        QTest::newRow("one byte more is skipped") << qint64(4) * 1024 * 1024 + 1 << -2 << 0u << true;
+    }
+
+    // A firmware file padded with blank lines after its end record.
+    void filesPastTheCapAreSkipped()
+    {
+        QFETCH(qint64, size);
+        QFETCH(int, result);
+        QFETCH(uint, version);
+        QFETCH(bool, named);
+        platform::ScriptedDesktop desktop;
+        QTemporaryDir directory;
+        QFile source(kFixtures + QStringLiteral("/e_firmware.hex"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray text = source.readAll();
+        text.append(QByteArray(size - text.size(), '\n'));
+        const QString path = directory.filePath(QStringLiteral("padded.hex"));
+        QFile padded(path);
+        QVERIFY(padded.open(QIODevice::WriteOnly));
+        QCOMPARE(padded.write(text), size);
+        padded.close();
+
+        QCOMPARE(ReadLocalFirmwareVersion(QDir(directory.path())), result);
+        QCOMPARE(g_nFirmwareFileVersion.load(), version);
+        QCOMPARE(desktop.messageTexts(), named ? QStringList{QStringLiteral("固件文件过大：") + path} : QStringList());
+    }
+
     void aFailedSearchKeepsTheLastImage()
     {
         platform::ScriptedDesktop desktop;
