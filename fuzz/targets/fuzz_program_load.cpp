@@ -2,7 +2,7 @@
 // chip's EEPROM data file. The chips: a few chosen rows of several classes and
 // image sizes up to the largest the factory accepts, then every class of the
 // class table but the FL family (a target of its own), ordered by family code
-// and subtype, at its smallest images and some at the largest program image.
+// and subtype, at its smallest images and some at a 64 KiB program image.
 // Input: one byte choosing the chip, one byte choosing the file name's
 // extension (bits 0..1: hex, bin, cds, none); then the file's bytes. A refused
 // load must leave the images as they were.
@@ -21,6 +21,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,9 +75,10 @@ int SubtypeOf(const ChipClassRow& row)
 }
 
 // A catalogue row for each class at the smallest images it accepts; a second
-// one with the largest program image (and room in the other areas) for the
-// first class of each family and the classes whose option bytes end with the
-// last program byte. The catalogue holds 128 rows.
+// one with a 64 KiB program image (and room in the other areas) for the first
+// class of each family and the classes whose option bytes end with the last
+// program byte. The catalogue holds 128 rows; the largest image the factory
+// accepts, 256 KiB, is left to the chosen rows, as its copies slow every run.
 std::vector<fuzz::ModelRow> ClassTableModels()
 {
     static std::deque<std::string> names;
@@ -93,7 +95,7 @@ std::vector<fuzz::ModelRow> ClassTableModels()
         return std::pair(a.row->family, a.subtype) < std::pair(b.row->family, b.subtype);
     });
 
-    constexpr std::int64_t kLargestProgram = 0x40000;
+    constexpr std::int64_t kLargeProgram = 0x10000;
     std::vector<fuzz::ModelRow> models;
     int previousFamily = -1;
     for (const Entry& entry : entries) {
@@ -117,7 +119,7 @@ std::vector<fuzz::ModelRow> ClassTableModels()
             const std::int64_t option = large ? std::max<std::int64_t>(row.needs.option, 64) : row.needs.option;
             const std::int64_t data = large ? std::max<std::int64_t>(row.needs.data, 256) : row.needs.data;
             models.push_back({names.back().c_str(), row.family, entry.subtype, width,
-                              int(WordsFor(large ? kLargestProgram : program, width)), int(WordsFor(option, width)),
+                              int(WordsFor(large ? kLargeProgram : program, width)), int(WordsFor(option, width)),
                               int(data)});
         }
     }
