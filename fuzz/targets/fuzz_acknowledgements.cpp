@@ -16,8 +16,9 @@
 #include "link/ImageCommands.h"
 #include "link/TransferLock.h"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -126,9 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Violated("no other transfer runs");
     switch (exchange) {
     case RollingCode: {
-        const TransferResult expected = !replies.whole(0)              ? TransferResult::CommunicationFailure
-                                        : replies.starts(0, {0xE5, 0x33}) ? TransferResult::Success
-                                                                        : TransferResult::Mismatch;
+        TransferResult expected = TransferResult::CommunicationFailure;
+        if (replies.whole(0))
+            expected = replies.starts(0, {0xE5, 0x33}) ? TransferResult::Success : TransferResult::Mismatch;
         if (SendRollingCodeSettings(RollingCodeSettings{}) != expected)
             fuzz::Violated("the rolling code is acknowledged exactly by E5 33");
         break;
