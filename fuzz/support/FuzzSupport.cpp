@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace fuzz {
 
@@ -65,6 +67,23 @@ void Violated(const char* rule)
 {
     std::fprintf(stderr, "rule broken: %s\n", rule);
     std::abort();
+}
+
+void AllowInputsUpTo(int* argc, char*** argv, std::size_t bytes)
+{
+    static std::vector<char*> arguments;
+    static std::string flag;
+    const std::string_view name = "-max_len=";
+    for (int i = 1; i < *argc; ++i) {
+        if (std::string_view((*argv)[i]).starts_with(name))
+            return;
+    }
+    flag = std::string(name) + std::to_string(bytes);
+    arguments.assign(*argv, *argv + *argc);
+    arguments.push_back(flag.data());
+    arguments.push_back(nullptr);
+    *argc += 1;
+    *argv = arguments.data();
 }
 
 }  // namespace fuzz

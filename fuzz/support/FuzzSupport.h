@@ -104,4 +104,8 @@ inline bool Same(std::span<const std::uint8_t> image, const Bytes& copy)
     return image.size() == copy.size() && (copy.empty() || std::memcmp(image.data(), copy.data(), copy.size()) == 0);
 }
 
+// For LLVMFuzzerInitialize: lets inputs grow to `bytes` (libFuzzer's
+// -max_len) unless the command line sets a length itself.
+void AllowInputsUpTo(int* argc, char*** argv, std::size_t bytes);
+
 }  // namespace fuzz

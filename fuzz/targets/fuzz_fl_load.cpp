@@ -30,8 +30,10 @@ const std::array<const char*, 4> kNames = {"fuzz.ftc", "fuzz.bin", "fuzz.lst", "
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    // Room for listings whose cost grows with their length.
+    fuzz::AllowInputsUpTo(argc, argv, 64 * 1024);
     fuzz::InitialiseEnvironment();
     fuzz::ReadCatalogueOf(kModels);
     return 0;

@@ -17,8 +17,10 @@ constexpr std::array<std::size_t, 4> kProgramWords = {1, 16, 0x400, 0x2000};
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    // Room for listings whose cost grows with their length.
+    fuzz::AllowInputsUpTo(argc, argv, 64 * 1024);
     fuzz::InitialiseEnvironment();
     return 0;
 }

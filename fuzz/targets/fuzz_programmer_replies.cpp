@@ -5,15 +5,13 @@
 // the record as the information list shows it.
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/ScriptedDevice.h"
 
-#include "link/HidDevice.h"
 #include "link/ProgrammerStatus.h"
 #include "link/ReportLayer.h"
 #include "link/StatusView.h"
 #include "link/TransferLock.h"
 
-#include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -23,50 +21,20 @@ const std::vector<fuzz::ModelRow> kModels = {
     {"VQ16BIT", 20, 0, 16, 0x800, 4, 0},
 };
 
-// Replies served from the current input.
-struct ReplyScript {
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-    std::size_t offset = 0;
-};
-ReplyScript g_script;
-
-class ScriptedHandle : public platform::HidHandle {
-public:
-    bool write65(const std::uint8_t*) override { return true; }
-    int read64(std::uint8_t* buffer, int) override
-    {
-        const std::size_t n = std::min<std::size_t>(platform::kHidInputReportLength, g_script.size - g_script.offset);
-        std::copy_n(g_script.data + g_script.offset, n, buffer);
-        g_script.offset += n;
-        return int(n);
-    }
-    void flush() override {}
-    void cancel() override {}
-};
-
-class ScriptedTransport : public platform::HidTransport {
-public:
-    QStringList enumerate(std::uint16_t, std::uint16_t) override { return {QStringLiteral("fuzz")}; }
-    std::unique_ptr<platform::HidHandle> open(const QString&) override { return std::make_unique<ScriptedHandle>(); }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::InitialiseEnvironment();
     fuzz::ReadCatalogueOf(kModels);
-    static ScriptedTransport transport;
-    if (!g_HidDevice.open(transport, QStringLiteral("fuzz")))
-        fuzz::Violated("the scripted device opens");
+    fuzz::OpenScriptedDevice();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::ForgetMessages();
-    g_script = {data, size, 0};
+    fuzz::ScriptReplies(data, size);
     const TransferGuard transfer(TransferGuard::Mode::Try);
     if (!transfer)
         fuzz::Violated("no other transfer runs");

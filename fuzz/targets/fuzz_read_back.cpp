@@ -4,42 +4,14 @@
 // areas are read into buffers of exactly their sizes.
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/ScriptedDevice.h"
 
 #include "link/ChipReadBack.h"
-#include "link/HidDevice.h"
 #include "link/TransferLock.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
-
-struct ReplyScript {
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-    std::size_t offset = 0;
-};
-ReplyScript g_script;
-
-class ScriptedHandle : public platform::HidHandle {
-public:
-    bool write65(const std::uint8_t*) override { return true; }
-    int read64(std::uint8_t* buffer, int) override
-    {
-        const std::size_t n = std::min<std::size_t>(platform::kHidInputReportLength, g_script.size - g_script.offset);
-        std::copy_n(g_script.data + g_script.offset, n, buffer);
-        g_script.offset += n;
-        return int(n);
-    }
-    void flush() override {}
-    void cancel() override {}
-};
-
-class ScriptedTransport : public platform::HidTransport {
-public:
-    QStringList enumerate(std::uint16_t, std::uint16_t) override { return {QStringLiteral("fuzz")}; }
-    std::unique_ptr<platform::HidHandle> open(const QString&) override { return std::make_unique<ScriptedHandle>(); }
-};
 
 std::size_t reports(std::size_t bytes)
 {
@@ -51,9 +23,7 @@ std::size_t reports(std::size_t bytes)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::InitialiseEnvironment();
-    static ScriptedTransport transport;
-    if (!g_HidDevice.open(transport, QStringLiteral("fuzz")))
-        fuzz::Violated("the scripted device opens");
+    fuzz::OpenScriptedDevice();
     return 0;
 }
 
@@ -66,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.optionBytes = input.take<std::uint8_t>();
     request.dataBytes = input.take<std::uint8_t>();
     const QByteArray replies = input.rest();
-    g_script = {reinterpret_cast<const std::uint8_t*>(replies.constData()), std::size_t(replies.size()), 0};
+    const auto* replyBytes = reinterpret_cast<const std::uint8_t*>(replies.constData());
+    fuzz::ScriptReplies(replyBytes, std::size_t(replies.size()));
 
     const TransferGuard transfer(TransferGuard::Mode::Try);
     if (!transfer)
@@ -81,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         64 * (reports(areas.program.size()) + reports(areas.option.size()) + reports(areas.data.size()));
     if (areas.complete != (std::size_t(replies.size()) >= needed))
         fuzz::Violated("a read-back is complete exactly when every report arrived whole");
-    if (areas.complete && !std::equal(areas.program.begin(), areas.program.end(), g_script.data))
+    if (areas.complete && !std::equal(areas.program.begin(), areas.program.end(), replyBytes))
         fuzz::Violated("the program area holds the first reports' bytes");
     return 0;
 }
