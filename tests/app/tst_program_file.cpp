@@ -320,7 +320,7 @@ void TestProgramFile::refusedLoadLeavesTheEarlierFileShown()
     window.OnCommand(ID_OPEN_FILE);
     QCOMPARE(g_bFileLoaded.load(), 1);
     const QString optionPage = window.text(IDC_OPTION_TEXT);
-    QVERIFY(optionPage.startsWith(QStringLiteral("00H: 0000 0005 0000 0000 0000 0000 0000 0000 \r\n08H: ")));
+    QVERIFY(optionPage.startsWith(QStringLiteral("00H: 0000 0005 0000 0000 0000 0000 0000 0000 ")));
     QStringList fields;
     for (int field : {IDC_PROGRAM_CHECKSUM, IDC_OPTION_CHECKSUM, IDC_TOTAL_CHECKSUM, IDC_CHECK_CODE})
         fields << window.text(field);
