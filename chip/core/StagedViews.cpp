@@ -144,9 +144,9 @@ bool StagedViews::isChecked(int id) const
     return m_window.isChecked(id);
 }
 
-void StagedViews::setProgress(int id, int position)
+void StagedViews::postProgress(int barId, int position, int textId, const QString& text)
 {
-    m_window.setProgress(id, position);
+    m_window.postProgress(barId, position, textId, text);
 }
 
 void StagedViews::setFont(int id, const QFont& font)

@@ -33,7 +33,7 @@ public:
     void setVisible(int id, bool visible) override;
     void setChecked(int id, bool checked) override;
     bool isChecked(int id) const override;
-    void setProgress(int id, int position) override;
+    void postProgress(int barId, int position, int textId, const QString& text) override;
     void setFont(int id, const QFont& font) override;
     void appendStatusLine(const QString& line) override;
     void enableToolbarCommand(int command, bool enabled) override;

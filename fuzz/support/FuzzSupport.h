@@ -32,7 +32,7 @@ public:
     void setVisible(int, bool) override {}
     void setChecked(int, bool) override {}
     bool isChecked(int) const override { return false; }
-    void setProgress(int, int) override {}
+    void postProgress(int, int, int, const QString&) override {}
     void setFont(int, const QFont&) override {}
     void appendStatusLine(const QString&) override {}
     void enableToolbarCommand(int, bool) override {}
