@@ -19,6 +19,8 @@
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    void init() { ResetWindowGlobals(); }
+
     void startsWithTitleCatalogueAndNotices();
     void missingCatalogueLeavesEmptyList();
     void toolbarGreysProgrammerCommands();
