@@ -352,7 +352,8 @@ private slots:
         QVERIFY2(closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
         QVERIFY(configured.fixture.desktop.messages().isEmpty());
         // The programmer is free for the next command.
-        QVERIFY(g_TransferLock.isFree());
+        QVERIFY(g_TransferLock.tryAcquire());
+        g_TransferLock.release();
     }
 };
 
