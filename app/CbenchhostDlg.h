@@ -160,10 +160,13 @@ private:
     void OnChecksumModeChange();
     void OnCheckUpdate();
 
-    void ReadChipThreadProc(const ReadBackRequest& request, const BaseChip* chip);
-    void ShowReadBack(const ReadBackAreas& areas, const BaseChip* chip);
+    // `chip` is the generation of the chip object the read-back is for.
+    void ReadChipThreadProc(const ReadBackRequest& request, std::uint64_t chip);
+    void ShowReadBack(const ReadBackAreas& areas, std::uint64_t chip);
     void FirmwareUpdateThreadProc(const FirmwareImage& image);
     void ShowFirmwareDialog();
+    // One firmware dialog at a time: no offer while one is open or an update runs.
+    bool FirmwareDialogInUse() const;
     std::uint32_t LocalFirmwareVersion();
     void OfferNewRelease(const QUrl& server);
     static bool DataPresentOrTell();

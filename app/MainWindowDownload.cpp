@@ -31,6 +31,9 @@ bool TypeSelectedOrTell()
 
 void CbenchhostDlg::OnDownload()
 {
+    // The menu item and the accelerator stay active while a transfer runs.
+    if (!ProgrammerFreeOrTell())
+        return;
     if (!TypeSelectedOrTell())
         return;
     if (m_downloadWorker->isRunning()) {
@@ -51,7 +54,7 @@ void CbenchhostDlg::OnDownload()
 
     TransferResult result = TransferResult::CommunicationFailure;
     {
-        const TransferGuard transfer(TransferGuard::Mode::Command);
+        const TransferGuard transfer(TransferGuard::Mode::Exchange);
         if (!transfer)
             return;
         result = SendRollingCodeSettings(g_RollingCode);
@@ -68,8 +71,13 @@ void CbenchhostDlg::OnDownload()
 
 void CbenchhostDlg::ConfigureOnlyDownload()
 {
+    if (!ProgrammerFreeOrTell())
+        return;
     CPackagingDlg packaging(this);
     if (packaging.DoModal() != QDialog::Accepted || !g_bDeviceAttached)
+        return;
+    // Nothing is blanked for a download that cannot start.
+    if (!ProgrammerFreeOrTell())
         return;
     ShowSocketHints();
     g_pChip->ResetImage();
@@ -95,11 +103,13 @@ std::optional<DownloadSnapshot> CbenchhostDlg::TakeSnapshot(int mode)
 }
 
 // The worker takes the transfer lock as it starts; while another transfer
-// holds it nothing starts and the busy box is shown.
+// holds it nothing starts and the busy box is shown. The busy state belongs
+// to the transfer that runs: a refused start restores only its own.
 void CbenchhostDlg::StartDownloadWorker(DownloadSnapshot snapshot)
 {
     SetBusy(2);
-    if (!m_downloadWorker->start([this, snapshot = std::move(snapshot)] { DownloadThreadProc(snapshot); }))
+    if (!m_downloadWorker->start([this, snapshot = std::move(snapshot)] { DownloadThreadProc(snapshot); })
+        && !m_readChipWorker.isRunning())
         SetBusy(0);
 }
 
@@ -133,6 +143,8 @@ void CbenchhostDlg::OnSetRollingCode()
 
 void CbenchhostDlg::OnDeleteProgram()
 {
+    if (!ProgrammerFreeOrTell())
+        return;
     if (FirmwareBuildOf(CurrentProgrammerStatus().m_szVersionText) < kDeletionMinimumBuild) {
         platform::messageBox(QStringLiteral("固件版本过低，请更新新版本固件！"), QStringLiteral("提示！"));
         return;

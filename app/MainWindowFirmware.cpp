@@ -50,10 +50,8 @@ private:
 
 bool CbenchhostDlg::StartFirmwareUpdate()
 {
-    if (m_readChipWorker.isRunning()) {
-        ShowTransferBusy();
+    if (!ProgrammerFreeOrTell())
         return false;
-    }
     // The worker sends a copy: a later search may replace the image meanwhile.
     auto image = std::make_shared<const FirmwareImage>(g_FirmwareImage);
     return m_firmwareWorker.start([this, image] { FirmwareUpdateThreadProc(*image); });
@@ -69,6 +67,11 @@ void CbenchhostDlg::FirmwareUpdateThreadProc(const FirmwareImage& image)
 void CbenchhostDlg::ShowFirmwareDialog()
 {
     g_FirmwareDlg.DoModal(*this);
+}
+
+bool CbenchhostDlg::FirmwareDialogInUse() const
+{
+    return g_FirmwareDlg.window() != nullptr || firmwareUpdateRunning();
 }
 
 std::uint32_t CbenchhostDlg::LocalFirmwareVersion()

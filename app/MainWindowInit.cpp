@@ -175,6 +175,7 @@ void CbenchhostDlg::SearchProgrammer()
     hooks.modelSelected = [this] { platform::runOnUiThread(this, [this] { OnProgrammerModelSelected(); }); };
     hooks.localFirmwareVersion = [this] { return LocalFirmwareVersion(); };
     hooks.showFirmwareDialog = [this] { ShowFirmwareDialog(); };
+    hooks.firmwareDialogInUse = [this] { return FirmwareDialogInUse(); };
     m_link = std::make_unique<ProgrammerLink>(*this, std::move(m_deviceAccess), std::move(hooks));
     m_link->StartupSearch();
 }

@@ -27,6 +27,9 @@ std::uint8_t catalogueCode(McuField column)
 
 void CbenchhostDlg::OnReadChip()
 {
+    // The menu item and the accelerator stay active while a transfer runs.
+    if (!ProgrammerFreeOrTell())
+        return;
     if (!g_bDeviceAttached || !g_bDeviceOpen) {
         AppendStatusLine(QStringLiteral("请检查设备是否连接！"));
         setText(IDC_DEVICE_STATE, QStringLiteral("请检查设备是否连接"));
@@ -49,10 +52,6 @@ void CbenchhostDlg::OnReadChip()
                                              kPrompt, platform::MessageButtons::OkCancel);
     if (answer != platform::MessageAnswer::Ok)
         return;
-    if (m_firmwareWorker.isRunning()) {
-        ShowTransferBusy();
-        return;
-    }
 
     ReadBackRequest request;
     request.programBytes = g_pChip->ProgramByteCount();
@@ -60,11 +59,11 @@ void CbenchhostDlg::OnReadChip()
     request.dataBytes = std::max(g_pChip->m_nEepromSize, 0);
     request.familyCode = catalogueCode(MCU_Class);
     request.subtype = catalogueCode(MCU_SubClass);
-    const BaseChip* chip = g_pChip.get();
+    const std::uint64_t chip = g_pChip->m_nGeneration;
     m_readChipWorker.start([this, request, chip] { ReadChipThreadProc(request, chip); });
 }
 
-void CbenchhostDlg::ReadChipThreadProc(const ReadBackRequest& request, const BaseChip* chip)
+void CbenchhostDlg::ReadChipThreadProc(const ReadBackRequest& request, std::uint64_t chip)
 {
     SetBusy(2);
     platform::runOnUiThread(this, [] { RecordLoadedDataType(); });
@@ -75,12 +74,14 @@ void CbenchhostDlg::ReadChipThreadProc(const ReadBackRequest& request, const Bas
 }
 
 // The areas replace the images only when all of them were read, and only in
-// the chip they were read for.
-void CbenchhostDlg::ShowReadBack(const ReadBackAreas& areas, const BaseChip* chip)
+// the chip they were read for (its generation).
+void CbenchhostDlg::ShowReadBack(const ReadBackAreas& areas, std::uint64_t chip)
 {
     BaseChip* current = g_pChip.get();
-    if (current != chip || current->ProgramImage().size() != areas.program.size())
+    if (!current || current->m_nGeneration != chip || current->ProgramImage().size() != areas.program.size()) {
+        AppendStatusLine(QStringLiteral("芯片型号已更改，读出的数据未载入！"));
         return;
+    }
     std::ranges::copy(areas.program, current->ProgramImage().begin());
     const std::span<std::uint8_t> option = current->GetOptionBuffer();
     std::copy_n(areas.option.begin(), std::min(areas.option.size(), option.size()), option.begin());

@@ -25,7 +25,7 @@ void CbenchhostDlg::OnCheckUpdate()
     if (!server.isEmpty())
         OfferNewRelease(QUrl(server));
 
-    if (!g_bDeviceAttached)
+    if (!g_bDeviceAttached || FirmwareDialogInUse())
         return;
     if (FirmwareOfferAccepted(CurrentProgrammerStatus().m_nFirmwareVersion, [this] { return LocalFirmwareVersion(); }))
         ShowFirmwareDialog();

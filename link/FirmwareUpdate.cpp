@@ -1,5 +1,6 @@
 #include "FirmwareUpdate.h"
 
+#include "ProgrammerLink.h"
 #include "ProgrammerStatus.h"
 #include "TransferLock.h"
 
@@ -54,20 +55,12 @@ void FirmwareUpdater::UpdateFirmware()
         m_view.appendLogLine(kFirmwareUpdateFailed);
         return;
     }
-    bool updated = SendFirmwareImage() == TransferResult::Success;
+    // Taken while the worker still holds the lock: no command slips in.
+    const TransferReservation reservation;
     // The programmer restarts with the new firmware: it leaves, comes back and
     // the arrival handling queries its status.
-    if (updated && !waitFor(g_bDeviceAttached, 0, m_timeouts.leaveMs)) {
-        fail(TransferResult::CommunicationFailure, kNotLeft);
-        updated = false;
-    }
-    if (updated) {
-        g_bStatusRefreshed = 0;
-        if (!waitFor(g_bStatusRefreshed, 1, m_timeouts.returnMs)) {
-            fail(TransferResult::CommunicationFailure, kNotBack);
-            updated = false;
-        }
-    }
+    bool updated = SendFirmwareImage() == TransferResult::Success
+                   && waitForRestart(m_removalsBeforeImage) == TransferResult::Success;
     const ProgrammerStatus status = CurrentProgrammerStatus();
     const std::uint32_t imageVersion = FirmwareImageVersion(m_image);
     if (updated && (g_bBootloaderMode || status.m_nFirmwareVersion != imageVersion)) {
@@ -86,11 +79,12 @@ void FirmwareUpdater::UpdateFirmware()
 TransferResult FirmwareUpdater::SendFirmwareImage()
 {
     m_view.showProgress(0, protocol::kFirmwareReports);
+    const unsigned removals = g_nProgrammerRemovals;
     std::uint8_t reply = 0;
     if (const TransferResult result = handshake(reply); result != TransferResult::Success)
         return result;
     if (reply == protocol::kReplyRestarting) {
-        if (const TransferResult result = waitForBootloader(); result != TransferResult::Success)
+        if (const TransferResult result = waitForBootloader(removals); result != TransferResult::Success)
             return result;
     } else if (reply != protocol::kReplyBootloaderReady) {
         return fail(TransferResult::NoHandshake, kNoBootloader);
@@ -113,15 +107,12 @@ TransferResult FirmwareUpdater::handshake(std::uint8_t& reply)
 
 // The programmer restarts into its bootloader: it leaves, comes back, and
 // once its status was read it must say that its bootloader is ready.
-TransferResult FirmwareUpdater::waitForBootloader()
+TransferResult FirmwareUpdater::waitForBootloader(unsigned removalsBefore)
 {
     m_view.clearLog();
     m_view.appendLogLine(QStringLiteral("正在准备数据，请耐心等待..."));
-    g_bStatusRefreshed = 0;
-    if (!waitFor(g_bDeviceAttached, 0, m_timeouts.leaveMs))
-        return fail(TransferResult::CommunicationFailure, kNotLeft);
-    if (!waitFor(g_bDeviceAttached, 1, m_timeouts.returnMs) || !waitFor(g_bStatusRefreshed, 1, m_timeouts.returnMs))
-        return fail(TransferResult::CommunicationFailure, kNotBack);
+    if (const TransferResult result = waitForRestart(removalsBefore); result != TransferResult::Success)
+        return result;
     g_bDeviceAttached = 1;
     g_bDeviceOpen = 1;
     std::uint8_t reply = 0;
@@ -136,6 +127,7 @@ TransferResult FirmwareUpdater::sendImage()
 {
     m_view.appendLogLine(QStringLiteral("正在更新固件，请勿断开电源！"));
     g_bStatusRefreshed = 0;
+    m_removalsBeforeImage = g_nProgrammerRemovals;
 
     const TransferGuard transfer(TransferGuard::Mode::Wait, platform::settings().hidReadTimeoutMs);
     if (!transfer)
@@ -164,13 +156,27 @@ TransferResult FirmwareUpdater::sendImage()
     return TransferResult::Success;
 }
 
-bool FirmwareUpdater::waitFor(const std::atomic<int>& flag, int value, int timeoutMs) const
+// Waits for the removal itself, not for the attached flag to read 0: when
+// the UI thread handles the removal and the return back to back, that 0
+// lasts too short a time to be seen. The removal clears g_bStatusRefreshed,
+// so a status read counts only when it came after it.
+TransferResult FirmwareUpdater::waitForRestart(unsigned removalsBefore)
+{
+    if (!waitUntil([removalsBefore] { return g_nProgrammerRemovals != removalsBefore; }, m_timeouts.leaveMs))
+        return fail(TransferResult::CommunicationFailure, kNotLeft);
+    if (!waitUntil([] { return g_bDeviceAttached == 1; }, m_timeouts.returnMs)
+        || !waitUntil([] { return g_bStatusRefreshed == 1; }, m_timeouts.returnMs))
+        return fail(TransferResult::CommunicationFailure, kNotBack);
+    return TransferResult::Success;
+}
+
+bool FirmwareUpdater::waitUntil(const std::function<bool()>& done, int timeoutMs) const
 {
     // A worker starts holding the lock; its exchanges take it for themselves.
     while (g_TransferLock.isHeldByCurrentThread())
         g_TransferLock.release();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (flag.load() != value) {
+    while (!done()) {
         if (platform::stopRequested() || std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(kPollInterval);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 
 // Where a firmware update shows itself: the firmware dialog. Called on the
 // worker thread; the implementation carries the calls out on the UI thread.
@@ -33,8 +35,9 @@ extern const QString kFirmwareUpdateFailed;
 // The firmware update of the programmer, run on a worker thread over a
 // snapshot of the image. It holds the transfer lock for its exchanges only
 // and releases it while it waits for the programmer to leave and come back,
-// so that the arrival handling can reopen and query it. A stop request of
-// its thread ends it as a communication failure.
+// so that the arrival handling can reopen and query it; the programmer stays
+// reserved for it meanwhile (TransferReservation). A stop request of its
+// thread ends it as a communication failure.
 class FirmwareUpdater {
 public:
     FirmwareUpdater(FirmwareUpdateView& view, const FirmwareImage& image, FirmwareUpdateTimeouts timeouts = {});
@@ -50,13 +53,17 @@ public:
 
 private:
     TransferResult handshake(std::uint8_t& reply);
-    TransferResult waitForBootloader();
+    TransferResult waitForBootloader(unsigned removalsBefore);
     TransferResult sendImage();
-    bool waitFor(const std::atomic<int>& flag, int value, int timeoutMs) const;
+    // The programmer left after the removal count `removalsBefore` was
+    // taken, came back and had its status read.
+    TransferResult waitForRestart(unsigned removalsBefore);
+    bool waitUntil(const std::function<bool()>& done, int timeoutMs) const;
     TransferResult fail(TransferResult result, const QString& reason);
 
     FirmwareUpdateView& m_view;
     const FirmwareImage& m_image;
     FirmwareUpdateTimeouts m_timeouts;
     QString m_failure;
+    unsigned m_removalsBeforeImage = 0;
 };

@@ -13,6 +13,9 @@
 #include "chip/core/WorkbenchState.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
+#include "platform/UiThread.h"
+
+std::atomic<unsigned> g_nProgrammerRemovals{0};
 
 namespace {
 
@@ -87,11 +90,14 @@ void ProgrammerLink::OnDeviceRemoval(const QString& path)
         return;
     m_deferredCheck = DeferredCheck::None;
     m_skippedCheck = int(SkippedCheck::None);
+    m_skippedCheckDue = false;
     if (g_bDeviceOpen) {
         g_HidDevice.close();
         g_bDeviceOpen = 0;
     }
     g_bDeviceAttached = 0;
+    g_bStatusRefreshed = 0;
+    ++g_nProgrammerRemovals;
 
     m_controls.clearList(IDC_PROGRAMMER_INFO);
     setDeviceState(QStringLiteral("设备已拔出"));
@@ -106,23 +112,34 @@ bool ProgrammerLink::OnQueryProgrammerStatus()
 {
     bool statusRead = false;
     {
-        const TransferGuard transfer(TransferGuard::Mode::Command);
+        const TransferGuard transfer(TransferGuard::Mode::Exchange);
         statusRead = transfer && queryStatus();
     }
-    // The checks that a failed query after the connection skipped run now.
-    if (statusRead) {
-        const int skipped = m_skippedCheck.exchange(int(SkippedCheck::None));
-        if (skipped != int(SkippedCheck::None))
-            CheckProgrammerVersions(skipped == int(SkippedCheck::WithOffer), true);
-    }
+    if (!statusRead || m_skippedCheck == int(SkippedCheck::None))
+        return statusRead;
+    // The checks that a failed query after the connection skipped run now,
+    // on the UI thread: they may ask, read the firmware file and open its
+    // dialog. A worker's transfer is over first (its release runs them).
+    if (platform::onUiThread())
+        runSkippedCheck();
+    else
+        m_skippedCheckDue = true;
     return statusRead;
 }
 
 void ProgrammerLink::OnBlankCheck()
 {
-    const TransferGuard transfer(TransferGuard::Mode::Command);
+    const TransferGuard transfer(TransferGuard::Mode::Exchange);
     if (transfer)
         SendBlankCheck();
+}
+
+void ProgrammerLink::runSkippedCheck()
+{
+    m_skippedCheckDue = false;
+    const int skipped = m_skippedCheck.exchange(int(SkippedCheck::None));
+    if (skipped != int(SkippedCheck::None) && g_bDeviceOpen)
+        CheckProgrammerVersions(skipped == int(SkippedCheck::WithOffer), true);
 }
 
 // The UI thread does not wait for a transfer that is still ending: the query
@@ -144,6 +161,8 @@ void ProgrammerLink::checkConnectionWhenFree(bool offerFirmware)
 
 void ProgrammerLink::runDeferredCheck()
 {
+    if (m_skippedCheckDue && g_TransferLock.isFree())
+        runSkippedCheck();
     if (m_deferredCheck == DeferredCheck::None)
         return;
     const bool offerFirmware = m_deferredCheck == DeferredCheck::WithOffer;
@@ -232,6 +251,8 @@ void ProgrammerLink::CheckProgrammerVersions(bool offerFirmware, bool statusRead
 
 void ProgrammerLink::offerFirmwareUpdate(std::uint32_t firmwareVersion)
 {
+    if (m_hooks.firmwareDialogInUse && m_hooks.firmwareDialogInUse())
+        return;
     if (FirmwareOfferAccepted(firmwareVersion, m_hooks.localFirmwareVersion) && m_hooks.showFirmwareDialog)
         m_hooks.showFirmwareDialog();
 }

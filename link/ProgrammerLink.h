@@ -16,6 +16,11 @@ class Controls;
 // The start-up status line for a vendor id of 0 in the settings.
 QString VendorIdRefusedLine();
 
+// The programmer's removals handled so far (UI thread; any thread reads).
+// A removal clears g_bStatusRefreshed before it counts, so a reader that
+// took the count before a request sees every later restart, however fast.
+extern std::atomic<unsigned> g_nProgrammerRemovals;
+
 // The programmer connection of the main window: the start-up search, arrival
 // and removal, the version checks, the status command and the blank check.
 // Lives on the UI thread; writes the window only through `controls`.
@@ -34,6 +39,8 @@ public:
         std::function<std::uint32_t()> localFirmwareVersion;
         // Shows the firmware-update dialog modally.
         std::function<void()> showFirmwareDialog;
+        // A firmware dialog is open or an update runs: no offer is made.
+        std::function<bool()> firmwareDialogInUse;
     };
 
     ProgrammerLink(platform::Controls& controls, DeviceAccess access, Hooks hooks = {}, QObject* parent = nullptr);
@@ -48,7 +55,8 @@ public:
     // The status command, also run at the end of a download: queries,
     // decodes and shows the status. False when the query failed, or when
     // another transfer runs (after the busy box). After a connection whose
-    // status query failed, the first successful one runs the skipped checks.
+    // status query failed, the first successful one runs the skipped checks:
+    // on the UI thread at once, from a worker once its transfer has ended.
     bool OnQueryProgrammerStatus();
     // The blank-check command.
     void OnBlankCheck();
@@ -61,6 +69,7 @@ private:
 
     void checkConnectionWhenFree(bool offerFirmware);
     void runDeferredCheck();
+    void runSkippedCheck();
     bool queryStatus();
     void announceConnection();
     void CheckProgrammerVersions(bool offerFirmware, bool statusRead);
@@ -75,4 +84,6 @@ private:
     // The checks after a connection whose status query failed; the status
     // command may run on a download worker.
     std::atomic<int> m_skippedCheck{int(SkippedCheck::None)};
+    // A worker's query succeeded since: runDeferredCheck runs the skipped checks.
+    std::atomic<bool> m_skippedCheckDue{false};
 };

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <chrono>
 
 ReportBuffer g_OutReport{};
 ReportBuffer g_InReport{};
@@ -20,6 +21,9 @@ ReportBuffer g_DataInReport{};
 ReportBuffer g_StatusReply{};
 
 namespace {
+
+// A read waits in slices of this length, so that a stop request ends it soon.
+constexpr int kReadSliceMs = 20;
 
 // Every exchange runs under the transfer lock; one that does not is a fault
 // of its caller and is refused.
@@ -72,12 +76,21 @@ bool WriteReportWithoutFlush(ReportBuffer& report)
 
 bool ReadReportInto(ReportBuffer& report)
 {
-    // A worker asked to stop ends its exchange here.
-    if (!callerHoldsTransferLock() || platform::stopRequested())
+    if (!callerHoldsTransferLock())
         return false;
     report[0] = 0;
-    const int count = g_HidDevice.read(report.data() + 1, platform::settings().hidReadTimeoutMs);
-    return count == protocol::kReportDataLength;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(platform::settings().hidReadTimeoutMs);
+    for (;;) {
+        // A worker asked to stop ends its exchange here, also while it waits.
+        if (platform::stopRequested())
+            return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const int slice = int(std::clamp<std::int64_t>(left, 0, kReadSliceMs));
+        const int count = g_HidDevice.read(report.data() + 1, slice);
+        if (count != 0 || slice < kReadSliceMs)
+            return count == protocol::kReportDataLength;
+    }
 }
 
 TransferResult QueryStatusReport(ReportBuffer& destination)

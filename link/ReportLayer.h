@@ -29,7 +29,8 @@ enum class TransferResult : int {
 // Exchanges run under g_TransferLock (TransferLock.h): without it they fail
 // (and assert in debug builds). Reads wait up to the read time-out of the
 // settings; a read counts only with a full report. A worker asked to stop
-// (TransferWorker.h) fails its next read.
+// (TransferWorker.h) fails its next read, and a read it is waiting in within
+// a few tens of milliseconds.
 
 // Flushes the input queue, then writes g_OutReport.
 bool WriteReport();

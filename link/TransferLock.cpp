@@ -14,6 +14,14 @@ void ShowTransferBusy()
     platform::messageBox(kTransferBusyMessage, kTransferBusyCaption);
 }
 
+bool ProgrammerFreeOrTell()
+{
+    if (!g_TransferLock.refusesCommands())
+        return true;
+    ShowTransferBusy();
+    return false;
+}
+
 bool TransferLock::takeLocked(std::thread::id owner)
 {
     if (m_depth > 0 && m_owner != owner)
@@ -61,10 +69,47 @@ bool TransferLock::isHeldByCurrentThread()
     return m_depth > 0 && m_owner == std::this_thread::get_id();
 }
 
-TransferGuard::TransferGuard(Mode mode, int waitMs)
-    : m_owns(mode == Mode::Wait ? g_TransferLock.acquireWithin(waitMs) : g_TransferLock.tryAcquire())
+bool TransferLock::isFree()
 {
-    if (!m_owns && mode == Mode::Command)
+    std::lock_guard lock(m_mutex);
+    return m_depth == 0;
+}
+
+void TransferLock::reserve()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_reservations;
+}
+
+void TransferLock::unreserve()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_reservations > 0)
+        --m_reservations;
+}
+
+bool TransferLock::refusesCommands()
+{
+    std::lock_guard lock(m_mutex);
+    return m_reservations > 0 || (m_depth > 0 && m_owner != std::this_thread::get_id());
+}
+
+namespace {
+
+bool acquireFor(TransferGuard::Mode mode, int waitMs)
+{
+    switch (mode) {
+    case TransferGuard::Mode::Wait: return g_TransferLock.acquireWithin(waitMs);
+    case TransferGuard::Mode::Exchange: return !g_TransferLock.refusesCommands() && g_TransferLock.tryAcquire();
+    default: return g_TransferLock.tryAcquire();
+    }
+}
+
+}  // namespace
+
+TransferGuard::TransferGuard(Mode mode, int waitMs) : m_owns(acquireFor(mode, waitMs))
+{
+    if (!m_owns && (mode == Mode::Command || mode == Mode::Exchange))
         ShowTransferBusy();
 }
 

@@ -22,6 +22,18 @@ public:
     bool acquireWithin(int timeoutMs);
     void release();
     bool isHeldByCurrentThread();
+    // No thread holds it.
+    bool isFree();
+
+    // A firmware update keeps the programmer for its whole run, waits
+    // included, while it lets the lock go between its exchanges (the arrival
+    // handling queries the returning programmer). Meanwhile user commands
+    // are refused; the update's own exchanges and the arrival handling go on.
+    void reserve();
+    void unreserve();
+    // Whether a user command must be refused: the lock is held by another
+    // thread, or the programmer is reserved.
+    bool refusesCommands();
 
 signals:
     // The lock became free; emitted on the releasing thread.
@@ -34,6 +46,7 @@ private:
     std::condition_variable m_released;
     std::thread::id m_owner;
     int m_depth = 0;
+    int m_reservations = 0;
 };
 
 extern TransferLock g_TransferLock;
@@ -44,7 +57,9 @@ public:
     enum class Mode {
         Try,      // refused at once when another thread transfers
         Wait,     // waits up to waitMs
-        Command,  // a user command: refused at once with the busy box
+        Command,  // refused at once with the busy box
+        Exchange, // a user command that talks to the programmer: refused
+                  // with the busy box also while the programmer is reserved
     };
     explicit TransferGuard(Mode mode, int waitMs = 0);
     ~TransferGuard();
@@ -62,3 +77,16 @@ extern const QString kTransferBusyMessage;
 extern const QString kTransferBusyCaption;
 // Shows the busy box.
 void ShowTransferBusy();
+// Every command that talks to the programmer asks this first, before it
+// changes anything: false after the busy box while another transfer or a
+// firmware update holds the programmer.
+bool ProgrammerFreeOrTell();
+
+// Reserves the programmer while it lives (TransferLock::reserve).
+class TransferReservation {
+public:
+    TransferReservation() { g_TransferLock.reserve(); }
+    ~TransferReservation() { g_TransferLock.unreserve(); }
+    TransferReservation(const TransferReservation&) = delete;
+    TransferReservation& operator=(const TransferReservation&) = delete;
+};

@@ -36,7 +36,7 @@ TransferWorker::~TransferWorker()
 
 bool TransferWorker::start(std::function<void()> body)
 {
-    if (m_running) {
+    if (m_running || g_TransferLock.refusesCommands()) {
         ShowTransferBusy();
         return false;
     }

@@ -27,8 +27,8 @@ public:
     TransferWorker& operator=(const TransferWorker&) = delete;
 
     // Takes the transfer lock for a new thread and runs `body` on it. While
-    // another transfer holds the lock, or this worker still runs, nothing
-    // starts: the busy box, false. UI thread.
+    // another transfer holds the lock or the programmer is reserved, or this
+    // worker still runs, nothing starts: the busy box, false. UI thread.
     bool start(std::function<void()> body);
     // The body has not returned yet.
     bool isRunning() const { return m_running; }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -146,6 +147,9 @@ public:
     const int m_nOptionSize;   // option words
     const int m_nEepromSize;   // data bytes
     const int m_nInsWidth;     // bits per word
+    // Counts the chip objects of the run: tells this one from every other,
+    // also from a later one at the same address.
+    const std::uint64_t m_nGeneration = ++s_nGenerations;
 
 protected:
     // The class's reader behind LoadProgram: fills the blank images from the file.
@@ -170,6 +174,8 @@ protected:
 private:
     // Sum of the OptionByteCount bytes of GetOptionBuffer.
     std::uint32_t SumOptionBuffer();
+
+    inline static std::atomic<std::uint64_t> s_nGenerations{0};
 
 public:
     QString m_strSeries;

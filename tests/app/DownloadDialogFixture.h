@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowGlobals.h"
+
 #include "chip/catalogue/FootprintList.h"
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/BaseChip.h"

@@ -1,9 +1,12 @@
 #include "MainWindowFixture.h"
+#include "ModalWatch.h"
 
 #include "app/CFirmwareDlg.h"
+#include "app/CPackagingDlg.h"
 #include "link/FirmwareImage.h"
 #include "tests/support/DialogDriving.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
@@ -13,6 +16,23 @@
 namespace {
 
 const QString kUpdaterPath = QStringLiteral("MorvikGang-4固件升级.exe");
+const QString kOffer = QStringLiteral("检测到新版本固件，是否更新？");
+const QString kConfigureDone = QStringLiteral("配置烧录器成功！请打开烧录文件并下载至烧录器！");
+
+QStringList StatusLines(CbenchhostDlg& window)
+{
+    auto* list = window.control<QListWidget>(IDC_STATUS_LIST);
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+void CopyFirmwareFile(const MainWindowFixture& fixture)
+{
+    QFile::copy(QStringLiteral(FIXTURES_DIR "/firmware/e_firmware.hex"),
+                QDir(fixture.directory()).filePath(QStringLiteral("MorvikGang-4.hex")));
+}
 
 QStringList LogLines(platform::TemplateDialog& dialog)
 {
@@ -55,11 +75,7 @@ bool WaitUntil(Done done)
 class TestFirmwareDialog : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        g_nFirmwareFileVersion = 0;
-        g_strNewFirmwareVersion.clear();
-    }
+    void init() { ResetWindowGlobals(); }
 
     void theLogKeepsAtMost201Lines()
     {
@@ -168,6 +184,115 @@ private slots:
         clock.start();
         fixture.window.reset();
         QVERIFY(clock.elapsed() < 2000);
+    }
+
+    // The status query on arrival is not answered, so the checks after the
+    // connection wait for the next successful query: the one at the end of
+    // the configure-only download. They run on the UI thread once the
+    // download has ended, and the toolbar comes back.
+    void anOfferSkippedAtArrivalFollowsTheDownload_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("declined") << false;
+    }
+
+    void anOfferSkippedAtArrivalFollowsTheDownload()
+    {
+        QFETCH(bool, accepted);
+        auto programmer = std::make_shared<sim::SimProgrammer>();
+        MainWindowFixture fixture(QStringLiteral(FIXTURES_DIR "/download/MCU_TYPEDATA.xml"));
+        CbenchhostDlg& window = *fixture.window;
+        CopyFirmwareFile(fixture);
+        programmer->injectFault({sim::FaultKind::NoReply, sim::CommandId{0xF5, 0x42}, 0, 0});
+        fixture.bus->attach(programmer);
+        QVERIFY(WaitUntil([&] { return StatusLines(window).contains(QStringLiteral("读取烧录器状态失败！")); }));
+        QVERIFY(fixture.desktop.messages().isEmpty());
+
+        QList<bool> downloadEndedAtQuestion;
+        MessageHook hook(fixture.desktop,
+                         [&] { downloadEndedAtQuestion << StatusLines(window).contains(kConfigureDone); });
+        fixture.desktop.queueAnswer(accepted ? platform::MessageAnswer::Ok : platform::MessageAnswer::Cancel);
+        QList<bool> closingLineShownWithDialog;
+        ModalWatch watch([&](platform::TemplateDialog& dialog) {
+            if (dialog.windowTitle() == QStringLiteral("芯片封装选择")) {
+                ClickControl(dialog.control(CPackagingDlg::IDC_OK));
+                return;
+            }
+            closingLineShownWithDialog << StatusLines(window).contains(kConfigureDone);
+            dialog.reject();
+        });
+        auto* list = window.control<QComboBox>(IDC_MCU_LIST);
+        list->setCurrentIndex(0);
+        emit list->activated(0);  // a model change configures the programmer
+        QVERIFY(WaitUntil([&] {
+            return !window.downloadRunning() && !downloadEndedAtQuestion.isEmpty()
+                   && window.toolbarAction(ID_DOWNLOAD)->isEnabled() && window.control(IDC_MCU_LIST)->isEnabled()
+                   && g_FirmwareDlg.window() == nullptr;
+        }));
+
+        QCOMPARE(fixture.desktop.messageTexts(), QStringList{kOffer});
+        QCOMPARE(downloadEndedAtQuestion, QList<bool>{true});
+        QCOMPARE(StatusLines(window).count(kConfigureDone), 1);
+        if (accepted) {
+            QCOMPARE(watch.titles, QStringList({"芯片封装选择", "固件更新"}));
+            QCOMPARE(watch.onUiThread, QList<bool>({true, true}));
+            QCOMPARE(closingLineShownWithDialog, QList<bool>{true});
+        } else {
+            QCOMPARE(watch.titles, QStringList{"芯片封装选择"});
+        }
+        QCOMPARE(g_nFirmwareFileVersion.load(), 2100302u);
+    }
+
+    // An update fails halfway and the programmer comes back with its old
+    // firmware while the dialog is still open: no second offer or dialog;
+    // the open one takes the next update's log.
+    void oneFirmwareDialogAtATime()
+    {
+        auto programmer = std::make_shared<sim::SimProgrammer>();
+        sim::SimState state = programmer->state();
+        state.bootloader.leaveDelayMs = 10;
+        state.bootloader.returnDelayMs = 30;
+        state.bootloader.leaveAfterImageReports = 700;
+        programmer->setState(state);
+        MainWindowFixture fixture;
+        CopyFirmwareFile(fixture);
+        fixture.window->setFirmwareUpdateTimeouts({2000, 4000});
+
+        QStringList failedLog;
+        QStringList secondLog;
+        QStringList otherDialogs;
+        WhenModal([&](platform::TemplateDialog& dialog) {
+            auto* update = dialog.control<QPushButton>(1);
+            ClickControl(update);
+            QVERIFY(WaitUntil([&] { return update->isEnabled(); }));
+            failedLog = LogLines(dialog);
+
+            ModalWatch watch;
+            sim::SimState old = programmer->state();
+            old.identity = sim::SimIdentity::Current;  // back with its old firmware
+            old.bootloader.leaveAfterImageReports = -1;
+            programmer->setState(old);
+            g_bStatusRefreshed = 0;
+            fixture.bus->attach(programmer);
+            QVERIFY(WaitUntil([] { return g_bStatusRefreshed == 1; }));
+            MainWindowFixture::deliverNotifications();
+
+            ClickControl(update);
+            QVERIFY(WaitUntil([&] { return update->isEnabled(); }));
+            secondLog = LogLines(dialog);
+            otherDialogs = watch.titles;
+            dialog.reject();
+        });
+        fixture.bus->attach(programmer);
+        QVERIFY(WaitUntil([&] { return !secondLog.isEmpty(); }));
+
+        QCOMPARE(failedLog, QStringList({"正在准备数据，请耐心等待...", "正在更新固件，请勿断开电源！",
+                                         "与烧录器通信失败！", "固件更新失败！"}));
+        QCOMPARE(fixture.desktop.messageTexts(), QStringList{kOffer});
+        QVERIFY(otherDialogs.isEmpty());
+        QCOMPARE(secondLog.last(), QStringLiteral("固件更新成功！"));
+        QCOMPARE(programmer->state().firmwareVersion, 2100302u);
     }
 
     void noOfferForTheSameVersion()

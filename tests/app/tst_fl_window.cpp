@@ -48,6 +48,8 @@ class TestFlWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { ResetWindowGlobals(); }
+
     void cleanup() { g_pChip.reset(); }
 
     // A U83 listing is assembled; its options are edited in the dialog the load offers.

@@ -20,6 +20,8 @@
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    void init() { ResetWindowGlobals(); }
+
     void startsWithTitleCatalogueAndNotices();
     void missingCatalogueLeavesEmptyList();
     void toolbarGreysProgrammerCommands();

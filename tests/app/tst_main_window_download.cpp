@@ -118,6 +118,8 @@ class TestMainWindowDownload : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { ResetWindowGlobals(); }
+
     void modelChangeConfiguresTheProgrammer()
     {
         ConfiguredWindow configured;
@@ -285,6 +287,7 @@ private slots:
         QCOMPARE(Commands(*configured.programmer), QList<QByteArray>{F5(0xD2)});
     }
 
+    // The lock is taken by another thread while the dialog is open.
     void deletionWhileAnotherTransferRunsIsRefused()
     {
         ConfiguredWindow configured;
@@ -293,19 +296,20 @@ private slots:
         std::condition_variable changed;
         bool held = false;
         bool release = false;
-        std::thread other([&] {
-            const TransferGuard transfer(TransferGuard::Mode::Try);
-            std::unique_lock lock(mutex);
-            held = true;
-            changed.notify_all();
-            changed.wait(lock, [&] { return release; });
-        });
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return held; });
-        }
+        std::thread other;
         QStringList lines;
         WhenModal([&](platform::TemplateDialog& deletion) {
+            other = std::thread([&] {
+                const TransferGuard transfer(TransferGuard::Mode::Try);
+                std::unique_lock lock(mutex);
+                held = true;
+                changed.notify_all();
+                changed.wait(lock, [&] { return release; });
+            });
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return held; });
+            }
             ChooseEntry(deletion.control<QComboBox>(1416), 2);
             ClickControl(deletion.control(1208));
             QTRY_VERIFY_WITH_TIMEOUT(deletion.control(1208)->isEnabled(), kWorkerMs);
@@ -324,6 +328,32 @@ private slots:
         QCOMPARE(configured.fixture.desktop.messageTexts(), QStringList{kTransferBusyMessage});
         QCOMPARE(lines, QStringList{"正在删除..."});
         QVERIFY(Commands(*configured.programmer).isEmpty());
+    }
+
+    // The programmer does not answer the deletion: closing the dialog ends
+    // the waiting worker at once, not after the read time-out.
+    void closingTheDialogEndsAWaitingDeletion()
+    {
+        ConfiguredWindow configured;
+        platform::Settings settings = platform::settings();
+        settings.hidReadTimeoutMs = 10000;
+        platform::setSettings(settings);
+        configured.programmer->injectFault(Fault{FaultKind::NoReply, CommandId{0xF5, 0xD2}, 0, 0});
+        QElapsedTimer closing;
+        WhenModal([&](platform::TemplateDialog& deletion) {
+            ChooseEntry(deletion.control<QComboBox>(1416), 1);
+            ClickControl(deletion.control(1208));
+            QTRY_VERIFY_WITH_TIMEOUT(Commands(*configured.programmer).contains(F5(0xD2)), kWorkerMs);
+            closing.start();
+            ClickControl(deletion.control(2));
+        });
+        configured.window().OnCommand(ID_DELETE_PROGRAM);
+        QVERIFY(closing.isValid());
+        QVERIFY2(closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
+        QVERIFY(configured.fixture.desktop.messages().isEmpty());
+        // The programmer is free for the next command.
+        QVERIFY(g_TransferLock.tryAcquire());
+        g_TransferLock.release();
     }
 };
 

@@ -47,6 +47,8 @@ void VerifyDeviceCommands(CbenchhostDlg& window, bool enabled)
 class TestMainWindowProgrammer : public QObject {
     Q_OBJECT
 private slots:
+    void init() { ResetWindowGlobals(); }
+
     void startsWithProgrammer();
     void startsWithProgrammerInBootloader();
     void followsRemovalAndReturn();

@@ -99,6 +99,8 @@ const QList<WorkerCall>& WorkerCalls()
 class TestMainWindowWorkers : public QObject {
     Q_OBJECT
 private slots:
+    void init() { ResetWindowGlobals(); }
+
     void everyControlCallOfAWorkerRunsOnTheUiThread_data();
     void everyControlCallOfAWorkerRunsOnTheUiThread();
     void progressOfAWorkerIsPostedAndTheLastValueWins();

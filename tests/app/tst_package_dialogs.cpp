@@ -44,6 +44,8 @@ class TestPackageDialogs : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { ResetWindowGlobals(); }
+
     void packagingPreselectsTheOnlyPackage()
     {
         DownloadDialogFixture fixture;

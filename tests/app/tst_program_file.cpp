@@ -91,6 +91,8 @@ const QString kHexProgram = QStringLiteral(":0400000001020304F2\n:00000001FF\n")
 class TestProgramFile : public QObject {
     Q_OBJECT
 private slots:
+    void init() { ResetWindowGlobals(); }
+
     void cleanup() { g_pChip.reset(); }
 
     void selectionShowsSizesAndModes_data();

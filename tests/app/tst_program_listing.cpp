@@ -33,6 +33,8 @@ class TestProgramListing : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { ResetWindowGlobals(); }
+
     void listIsFoundByIdentifier()
     {
         MainWindowFixture fixture;

@@ -226,6 +226,7 @@ class TestProjectCommands : public QObject {
 private slots:
     void init()
     {
+        ResetWindowGlobals();
         g_strChosenModel.clear();
         g_nDataClass = g_nDataSubClass = g_nDataThirdClass = 0;
     }

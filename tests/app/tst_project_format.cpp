@@ -1,3 +1,4 @@
+#include "WindowGlobals.h"
 #include "app/ProjectCipher.h"
 #include "app/ProjectFileFormat.h"
 #include "app/ProjectModels.h"
@@ -110,6 +111,8 @@ void SetBigEndian16(QByteArray& bytes, int offset, int value)
 class TestProjectFormat : public QObject {
     Q_OBJECT
 private slots:
+    void init() { ResetWindowGlobals(); }
+
     void cleanup()
     {
         ResetMcuTypeCatalog();

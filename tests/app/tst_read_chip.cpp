@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "chip/core/ChipFactory.h"
 #include "resources/ControlIds.h"
 
 #include <QComboBox>
@@ -114,6 +115,8 @@ void ReadChip(MainWindowFixture& fixture)
 class TestReadChip : public QObject {
     Q_OBJECT
 private slots:
+    void init() { ResetWindowGlobals(); }
+
     void readsEveryAreaOfEachChipClass_data()
     {
         QTest::addColumn<QString>("model");
@@ -322,6 +325,29 @@ private slots:
         QCOMPARE(Bytes(g_pChip->DataImage()), data);
         QCOMPARE(g_bReadFromChip.load(), 0);
         QCOMPARE(g_bFileLoaded.load(), 1);
+        QVERIFY(fixture.window->control(IDC_MCU_LIST)->isEnabled());
+    }
+
+    // The chip object is replaced while the read-back runs, by a new one of
+    // the same model (it may even come to the same address): the areas read
+    // for the old one are not taken, and the status list says so.
+    void aReadBackForAReplacedChipSaysSo()
+    {
+        const auto programmer = Programmer("VQ1302", {Area(8192), {}, {}});
+        MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), programmer);
+        platform::Settings settings = platform::settings();
+        settings.hidReadTimeoutMs = 5000;
+        platform::setSettings(settings);
+        programmer->injectFault({FaultKind::LateReply, CommandId{0xF2, 0x81}, 300, 0});
+        fixture.window->OnCommand(ID_READ_CHIP);
+        QVERIFY(fixture.window->transferRunning());
+        QVERIFY(CreateChipForSelectedType(*fixture.window));
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.window->transferRunning(), 5000);
+
+        QCOMPARE(StatusLines(*fixture.window).last(), QStringLiteral("芯片型号已更改，读出的数据未载入！"));
+        QVERIFY(!StatusLines(*fixture.window).contains(kSucceeded));
+        QCOMPARE(Bytes(g_pChip->ProgramImage()), QByteArray(8192, char(0xFF)));
+        QCOMPARE(g_bReadFromChip.load(), 0);
         QVERIFY(fixture.window->control(IDC_MCU_LIST)->isEnabled());
     }
 

@@ -54,6 +54,8 @@ class TestRollingCodeDialog : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { ResetWindowGlobals(); }
+
     void opensOffAndSwitchesOn()
     {
         DownloadDialogFixture fixture;

@@ -32,6 +32,8 @@ QByteArray fileBytes(const QString& path)
 class TestWebUpdate : public QObject {
     Q_OBJECT
 private slots:
+    void init() { ResetWindowGlobals(); }
+
     void parseDownloadLink_data()
     {
         QTest::addColumn<QString>("page");

@@ -11,6 +11,7 @@
 #include "platform/Settings.h"
 #include "sim/SimBus.h"
 #include "sim/SimProgrammer.h"
+#include "tests/support/ProgramGlobals.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -20,18 +21,14 @@
 constexpr int kTestReadTimeoutMs = 150;
 constexpr std::uint16_t kTestVendorId = 0x1209;
 
-// Workbench state back to the start, short read time-outs.
+// The program's globals back to the start, short read time-outs.
 inline void ResetLinkState()
 {
     platform::Settings settings;
     settings.usbVendorId = kTestVendorId;
     settings.hidReadTimeoutMs = kTestReadTimeoutMs;
     platform::setSettings(settings);
-    ResetWorkbenchState();
-    ResetMcuTypeCatalog();
-    SetProgrammerStatus({});
-    g_nFoundModelIndex = -1;
-    g_HidDevice.close();
+    ResetProgramGlobals();
 }
 
 // Catalogue rows with these model names and class codes 10, 1, 0; 16-bit

@@ -61,6 +61,8 @@ class TestDownload : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { ResetLinkState(); }
+
     void packageInformationRule_data()
     {
         QTest::addColumn<QString>("text");

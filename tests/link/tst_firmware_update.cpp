@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -119,8 +120,10 @@ private:
     FirmwareImage m_image = TestImage();
 
     // Runs the update on a thread of its own while this thread handles the
-    // programmer's departures and arrivals.
-    void runUpdate(FirmwareUpdateTimeouts timeouts = {500, 1000})
+    // programmer's departures and arrivals; once `stallWhen` holds, this
+    // thread is busy for `stallMs` before it handles them again.
+    void runUpdate(FirmwareUpdateTimeouts timeouts = {500, 1000}, const std::function<bool()>& stallWhen = {},
+                   int stallMs = 0)
     {
         std::atomic<bool> done{false};
         std::thread worker([&] {
@@ -129,7 +132,12 @@ private:
         });
         QElapsedTimer clock;
         clock.start();
+        bool stalled = false;
         while (!done && clock.elapsed() < 10000) {
+            if (!stalled && stallWhen && stallWhen()) {
+                stalled = true;
+                QThread::msleep(stallMs);
+            }
             QCoreApplication::processEvents();
             QThread::msleep(2);
         }
@@ -145,6 +153,8 @@ private:
     }
 
 private slots:
+    void init() { ResetLinkState(); }
+
     void cleanup() { m_fixture.reset(); }
 
     void theWholeSequenceInstallsTheImage()
@@ -184,6 +194,38 @@ private slots:
         QCOMPARE(header->mid(1, 7), QByteArray("\xF2\xB2\x04\x7C\x00\x7E\xCA", 7));
         QCOMPARE(requests.end() - header - 1 >= 1520, true);
         QCOMPARE((header + 1520)->mid(57, 8), QByteArray("\x4E\x0C\x20\x00\x15\x35\xFF\xFF", 8));
+    }
+
+    // The window is busy while the programmer leaves and comes back: both
+    // notifications are then handled back to back.
+    void aRestartDuringABusyWindowIsSeen_data()
+    {
+        QTest::addColumn<bool>("afterImage");
+        QTest::addColumn<int>("stallMs");
+        QTest::newRow("after the handshake, not busy") << false << 0;
+        QTest::newRow("after the handshake, busy past the return") << false << 150;
+        QTest::newRow("after the image, not busy") << true << 0;
+        QTest::newRow("after the image, busy past the return") << true << 150;
+    }
+
+    void aRestartDuringABusyWindowIsSeen()
+    {
+        QFETCH(bool, afterImage);
+        QFETCH(int, stallMs);
+        startWith(SimIdentity::Current);  // leaves 10 ms after its reply, back 30 ms later
+        // Reads and the waits for the lock may take long on a busy machine.
+        platform::Settings settings = platform::settings();
+        settings.hidReadTimeoutMs = 1000;
+        platform::setSettings(settings);
+        MemoryView& view = *m_view;
+        const auto stallWhen = [&view, afterImage] {
+            return afterImage ? view.position() == 1520 : view.log().contains(kPreparing);
+        };
+        runUpdate({1000, 2000}, stallWhen, stallMs);
+
+        QCOMPARE(m_view->log().join('|'), QStringList({kPreparing, kUpdating, kSucceeded}).join('|'));
+        QCOMPARE(m_fixture->state().firmwareVersion, kNewVersion);
+        QCOMPARE(m_view->version(), QStringLiteral("2.1.00 302"));
     }
 
     void aProgrammerInItsBootloaderSkipsTheRestart()

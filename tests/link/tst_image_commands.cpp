@@ -38,6 +38,8 @@ class TestImageCommands : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { ResetLinkState(); }
+
     void rollingCodeReportIsByteExact()
     {
         DownloadFixture fixture;
