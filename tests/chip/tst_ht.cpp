@@ -564,7 +564,7 @@ private slots:
         QTest::addColumn<int>("pick");
         QTest::addColumn<int>("written");
         QTest::newRow("VQ1301 OSC field 3: no label") << 4 << 4 << 0x03 << 5 << "" << 2 << 0x02;
-        QTest::newRow("VQ1301 OPA Gain absent") << 4 << 14 << 0x00 << 33 << "128 WDT OSC clocks" << 3 << 0x00;
+        QTest::newRow("VQ1301 I2C time out leaves word 14") << 4 << 14 << 0x00 << 33 << "128 WDT OSC clocks" << 3 << 0x00;
         QTest::newRow("VQ1301 I2C time out") << 4 << 13 << 0x01 << 33 << "128 WDT OSC clocks" << 3 << 0x0D;
         QTest::newRow("VQ18A05 OPA Gain 30") << 14 << 14 << 0x1F << 34 << "25" << 7 << 0xFF;
         QTest::newRow("VQ1422 HIRC field 1 shows 4MHz, 12MHz writes 3") << 16 << 1 << 0x02 << 1 << "4MHz" << 2 << 0x06;

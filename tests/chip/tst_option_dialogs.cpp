@@ -452,35 +452,39 @@ private slots:
         QCOMPARE(window.text(1008), QStringLiteral("0xFEFF"));  // 255 x 0xFF + 0xFE
     }
 
+    // 宋体 9 pt: a 499 x 380 client area, 18-pixel rows and a 265-pixel list
+    // that shows the header and 13 rows; OK and Cancel at y 340.
     void cfgListGrowsWithItsRows_data()
     {
         QTest::addColumn<int>("rows");
-        QTest::newRow("short table keeps the template size") << 3;
-        QTest::newRow("long table makes the dialog taller") << 24;
+        QTest::addColumn<int>("clientHeight");
+        QTest::addColumn<int>("listHeight");
+        QTest::addColumn<int>("buttonTop");
+        QTest::newRow("short table keeps the template size") << 3 << 380 << 265 << 340;
+        QTest::newRow("table that fills the list") << 13 << 380 << 265 << 340;
+        QTest::newRow("one row more: 16 rows high") << 14 << 403 << 288 << 363;
+        QTest::newRow("long table: 26 rows high") << 24 << 583 << 468 << 543;
     }
     void cfgListGrowsWithItsRows()
     {
         QFETCH(int, rows);
+        QFETCH(int, clientHeight);
+        QFETCH(int, listHeight);
+        QFETCH(int, buttonTop);
         static std::vector<OptionItem> items;
         items.assign(std::size_t(rows), OptionItem{"PROTECT", 1, 2, 0, 0x01, kEnable});
         SelectRow(8, 0, 1);
         MakeChip(new ItemChip(items));
         CCfgListDlg dialog;
 
-        const platform::DialogBaseUnits& units = dialog.baseUnits();
-        const int clientHeight = units.toPixels(QSize(285, 217)).height();
-        const int listHeight = clientHeight - 65 - 50;
-        const int rowHeight = dialog.ItemList()->rowHeight(0);
-        const int delta = listHeight / rowHeight - 1 < rows ? (rows + 2) * rowHeight - listHeight : 0;
-        QCOMPARE(delta > 0, rows > 3);
-        QCOMPARE(dialog.clientArea()->height(), clientHeight + delta);
-        QCOMPARE(dialog.ItemList()->geometry(),
-                 QRect(10, 65, dialog.clientArea()->width() - 20, delta > 0 ? (rows + 2) * rowHeight : listHeight));
-        QCOMPARE(dialog.control(1)->geometry(), units.toPixels(QRect(173, 194, 49, 16)).translated(0, delta));
-        QCOMPARE(dialog.control(2)->geometry(), units.toPixels(QRect(229, 194, 49, 16)).translated(0, delta));
+        QCOMPARE(dialog.ItemList()->rowHeight(0), 18);
+        QCOMPARE(dialog.clientArea()->height(), clientHeight);
+        QCOMPARE(dialog.ItemList()->geometry(), QRect(10, 65, 479, listHeight));
+        QCOMPARE(dialog.control(1)->geometry(), QRect(303, buttonTop, 86, 28));
+        QCOMPARE(dialog.control(2)->geometry(), QRect(401, buttonTop, 86, 28));
         ShowDialog(dialog);
-        QCOMPARE(dialog.height(), clientHeight + delta);
-        if (delta > 0)
+        QCOMPARE(dialog.height(), clientHeight);
+        if (rows == 24)
             SaveScreenshot(dialog, "cfglist_dialog_tall.png");
     }
 

@@ -412,6 +412,8 @@ private slots:
                                                     << "FFFF FFFF FA5A F0FF";
         QTest::newRow("Fcpu Fhosc/128 on eight entries") << 11 << 0xFFE3 << 0xFFFF << sndlg::Fcpu << 7
                                                          << "FFFF FFFF FA5A F0FF";
+        QTest::newRow("Fcpu 5: Fhosc/16 again writes 7") << 1 << 0xFFF7 << 0xFFFF << sndlg::Fcpu << 4
+                                                         << "FFFF FFFF FA5A F0FF";
         QTest::newRow("SN2722: Fhosc/16 again writes 3") << 4 << 0xFFFB << 0xFFFF << sndlg::Fcpu << 2
                                                          << "FFFF FFFF FA5A F0FF";
         QTest::newRow("SN2722: Fhosc/8 keeps bit 4") << 4 << 0xFFFF << 0xFFFF << sndlg::Fcpu << 1

@@ -2,6 +2,7 @@
 
 #include "platform/TemplateDialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,14 +24,19 @@ inline void ClickControl(QWidget* control)
     QTest::mouseClick(control, Qt::LeftButton, {}, at);
 }
 
-// A user's choice of entry `index` in a drop-down list, by keyboard.
+// A user's choice of entry `index` in a drop-down list: a click on the entry
+// in the opened list, which chooses it again when it is already shown.
 inline void ChooseEntry(QComboBox* list, int index)
 {
     QVERIFY2(list, "no such list");
-    list->setFocus();
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int i = 0; i < index; ++i)
-        QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY2(index >= 0 && index < list->count(), "no such entry");
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex entry = view->model()->index(index, list->modelColumn(), list->rootModelIndex());
+    view->scrollTo(entry);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+    QVERIFY2(!view->window()->isVisible(), "the list stayed open");
 }
 
 // Runs `act` on the modal dialog once it is up.

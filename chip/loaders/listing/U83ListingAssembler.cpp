@@ -264,40 +264,54 @@ private:
     // Body lines a word calls: its macro's count, 0 for any other word.
     std::uint32_t BodyLinesOf(QStringView word) const
     {
-        if (IsNumber(word))
-            return 0;
         const mytoken* symbol = m_tokens.Find(word.toString());
         return symbol && symbol->type == mytoken::Macro ? symbol->number : 0;
     }
 
-    // The words of the lines from `first` up to the next code line, and the
-    // body lines they call. Each line leaves them as pass 2 reaches it, and a
-    // macro that changes updates the sum, so no line is read twice.
+    // The words of the lines from `first` up to the next code line, each with
+    // how often it stands there and the body lines it calls. Each line leaves
+    // them as pass 2 reaches it, and a macro that changes updates its word,
+    // so no line is read twice and no symbol is looked up per line.
     void StartStretch(qsizetype first)
     {
         m_ahead.words.clear();
         m_ahead.bodyLines = 0;
         for (qsizetype i = first; i < m_nextCodeLine[std::size_t(first)]; ++i) {
-            for (const Word& word : SplitWords(m_work[i], u" ")) {
-                if (IsNumber(word.text))
-                    continue;
-                ++m_ahead.words[word.text.toString()];
-                m_ahead.bodyLines += BodyLinesOf(word.text);
-            }
+            ForEachCallWord(m_work[i], [this](QStringView word) {
+                auto found = m_ahead.words.find(word);
+                if (found == m_ahead.words.end())
+                    found = m_ahead.words.insert(word, {0, BodyLinesOf(word)});
+                ++found->count;
+                m_ahead.bodyLines += found->bodyLines;
+            });
         }
     }
 
     void LeaveLine(const QString& line)
     {
-        for (const Word& word : SplitWords(line, u" ")) {
-            if (IsNumber(word.text))
-                continue;
-            const auto found = m_ahead.words.find(word.text.toString());
+        ForEachCallWord(line, [this](QStringView word) {
+            const auto found = m_ahead.words.find(word);
             if (found == m_ahead.words.end())
-                continue;
-            m_ahead.bodyLines -= BodyLinesOf(word.text);
-            if (--found.value() == 0)
+                return;
+            m_ahead.bodyLines -= found->bodyLines;
+            if (--found->count == 0)
                 m_ahead.words.erase(found);
+        });
+    }
+
+    // The words of a line that may call a macro: every word but numbers.
+    template <class Visit>
+    static void ForEachCallWord(QStringView line, Visit visit)
+    {
+        qsizetype i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && line[i] == u' ')
+                ++i;
+            const qsizetype start = i;
+            while (i < line.size() && line[i] != u' ')
+                ++i;
+            if (i > start && !IsNumber(line.sliced(start, i - start)))
+                visit(line.sliced(start, i - start));
         }
     }
 
@@ -308,8 +322,11 @@ private:
         symbol.type = type;
         symbol.number = number;
         const std::uint32_t after = type == mytoken::Macro ? number : 0;
-        if (after != before)
-            m_ahead.bodyLines += m_ahead.words.value(symbol.name) * (after - before);
+        const auto found = m_ahead.words.find(QStringView(symbol.name));
+        if (after == before || found == m_ahead.words.end())
+            return;
+        m_ahead.bodyLines += found->count * (after - before);
+        found->bodyLines = after;
     }
 
     bool EndMacro()
@@ -447,9 +464,13 @@ private:
     const std::span<std::uint8_t> m_program;
     std::vector<qsizetype> m_nextCodeLine;  // for each work line, the first code line from it on
     TokenTable m_tokens;
+    struct CallWord {
+        std::uint32_t count;      // on the lines ahead
+        std::uint32_t bodyLines;  // of the macro it names, 0 for none
+    };
     struct {
-        QHash<QString, std::uint32_t> words;  // from the line after the current one to the next code line
-        std::uint32_t bodyLines = 0;           // of the macros those words call
+        QHash<QStringView, CallWord> words;  // of the lines after the current one up to the next code line
+        std::uint32_t bodyLines = 0;          // that those words call
     } m_ahead;
     std::uint64_t m_address = 0;      // of the last code line
     std::uint64_t m_nextAddress = 0;  // after the last code line
