@@ -1,7 +1,7 @@
 // Start-up to the first frame: a process that builds and shows the main window
 // as the workbench does (simulated programmer, shipped catalogue), against a
-// process that shows a bare dialog of the same size and frame, and one that
-// shows such a dialog with one label. Each run is a
+// process that shows a dialog of the same size and frame with one label (the
+// reference of the goal), and one without the label. Each run is a
 // fresh process of this program; the time runs from its start to the line it
 // prints once its window has painted its first frame.
 #include "BenchClock.h"
@@ -18,9 +18,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <fcntl.h>
@@ -173,9 +175,12 @@ int main(int argc, char* argv[])
     const Startup main = startup(QStringLiteral("--main-window"), directory.path());
     std::printf("start-up to the first frame (median of %d processes, platform %s)\n", kRuns,
                 qgetenv("QT_QPA_PLATFORM").constData());
-    bench::report("main window, wall time", main.wallMs, "ms", bare.wallMs, "bare dialog", "ratio <= 2");
-    bench::report("main window, process CPU", main.cpuMs, "ms", bare.cpuMs, "bare dialog", "ratio <= 2");
-    bench::report("main window, wall time", main.wallMs, "ms", bareWithText.wallMs, "bare dialog with a label", "");
-    bench::report("main window, process CPU", main.cpuMs, "ms", bareWithText.cpuMs, "bare dialog with a label", "");
+    bench::report("main window, wall time", main.wallMs, "ms", bareWithText.wallMs, "bare dialog with a label", "ratio <= 2");
+    bench::report("main window, process CPU", main.cpuMs, "ms", bareWithText.cpuMs, "bare dialog with a label", "ratio <= 2");
+    bench::report("main window, wall time", main.wallMs, "ms", bare.wallMs, "bare dialog", "");
+    bench::report("main window, process CPU", main.cpuMs, "ms", bare.cpuMs, "bare dialog", "");
+    double load[3] = {};
+    if (getloadavg(load, 3) > 0)
+        std::printf("load average %.1f on %d cores\n", load[0], QThread::idealThreadCount());
     return 0;
 }

@@ -427,7 +427,8 @@ void ResetMcuTypeCatalog()
 
 const FootprintList* McuTypePackages(int row)
 {
-    if (row < 0 || row >= g_nMcuTypeCount)
+    // The count may be set without a reading, as rows filled by hand are.
+    if (row < 0 || row >= g_nMcuTypeCount || std::size_t(row) >= g_parsed.rows.size())
         return nullptr;
     return &g_parsed.rows[std::size_t(row)].packages;
 }
