@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -35,6 +36,12 @@ struct Settings {
 };
 
 QString settingsFilePath();
+// A larger settings file is not read: the defaults hold.
+inline constexpr qint64 kMaxSettingsFileBytes = qint64(1) << 20;
+// The settings of an INI text: "[Section]" lines, "Key=Value" lines (both
+// trimmed, also inside a value's enclosing double quotes, which are removed), comments from ';' to the
+// line's end and lines starting with '#'. A later key wins.
+Settings ReadSettingsText(const QByteArray& text);
 // The key of the vendor id in the file.
 extern const char kUsbVendorIdKey[];
 // The settings in use; read from the file on first use.

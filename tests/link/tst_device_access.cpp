@@ -57,6 +57,18 @@ private slots:
         QTest::newRow("vendor 0") << QByteArray("[Programmer]\nUsbVendorId=0\n") << 0x1209 << false << 2000 << true;
         QTest::newRow("vendor 0x0000") << QByteArray("[Programmer]\nUsbVendorId=0x0000\n") << 0x1209 << false << 2000
                                        << true;
+        QTest::newRow("comments, blanks and CRLF")
+            << QByteArray("# workbench\r\n[Programmer]\r\n  UsbVendorId = 0x1234   ; the vendor\r\n\r\n"
+                          "ReadTimeoutMs=\"700\"\r\nSimulator=true;\r\n")
+            << 0x1234 << true << 700 << false;
+        QTest::newRow("keys of other sections and before any")
+            << QByteArray("UsbVendorId=0x1111\n[Chips]\nUsbVendorId=0x2222\n[Programmer]\nReadTimeoutMs=900\n"
+                          "ReadTimeoutMs=800\n[Programmer2]\nSimulator=true\n")
+            << 0x1209 << false << 800 << false;
+        // A larger file is not read: the defaults hold.
+        QTest::newRow("past 1 MiB") << QByteArray("[Programmer]\nUsbVendorId=0x1234\nSimulator=true\n").leftJustified(
+                                           1024 * 1024 + 1, '\n')
+                                    << 0x1209 << false << 2000 << false;
     }
 
     void settingsFile()
