@@ -1,11 +1,10 @@
 #include "Settings.h"
 
 #include <QDir>
-#include <QFile>
-#include <QHash>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QVariant>
+#include <QSettings>
 
 #include <algorithm>
 #include <optional>
@@ -17,71 +16,36 @@ namespace {
 QMutex g_mutex;
 std::optional<Settings> g_settings;
 
-using IniValues = QHash<QString, QString>;
-
-// "Section/Key" to value.
-IniValues readIniValues(const QByteArray& text)
-{
-    IniValues values;
-    QString section;
-    for (const QByteArray& rawLine : text.split('\n')) {
-        const qsizetype comment = rawLine.indexOf(';');
-        const QString line = QString::fromUtf8(comment < 0 ? rawLine : rawLine.left(comment)).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            section = line.mid(1, line.size() - 2).trimmed();
-            continue;
-        }
-        const qsizetype equals = line.indexOf(u'=');
-        const QString key = line.left(equals).trimmed();
-        if (equals < 0 || key.isEmpty())
-            continue;
-        QString value = line.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-            value = value.mid(1, value.size() - 2).trimmed();
-        values.insert(section + u'/' + key, value);
-    }
-    return values;
-}
-
 // Accepts decimal and 0x-prefixed hexadecimal text.
-std::optional<uint> readNumber(const IniValues& file, const QString& key)
+std::optional<uint> readNumber(const QSettings& file, const QString& key)
 {
-    const auto found = file.constFind(key);
-    if (found == file.constEnd())
+    if (!file.contains(key))
         return std::nullopt;
     bool ok = false;
-    const uint value = found->toUInt(&ok, 0);
+    const uint value = file.value(key).toString().trimmed().toUInt(&ok, 0);
     return ok ? std::optional<uint>(value) : std::nullopt;
 }
 
 // Exactly 32 hexadecimal digits.
-void readBlock(const IniValues& file, const QString& key, std::array<std::uint8_t, 16>& block)
+void readBlock(const QSettings& file, const QString& key, std::array<std::uint8_t, 16>& block)
 {
-    const QByteArray text = file.value(key).toLatin1();
+    const QByteArray text = file.value(key).toString().trimmed().toLatin1();
     const QByteArray bytes = QByteArray::fromHex(text);
     if (text.size() != 32 || bytes.size() != 16 || bytes.toHex().compare(text, Qt::CaseInsensitive) != 0)
         return;
     std::copy(bytes.begin(), bytes.end(), block.begin());
 }
 
-Settings readFile()
-{
-    QFile file(settingsFilePath());
-    if (file.size() > kMaxSettingsFileBytes || !file.open(QIODevice::ReadOnly))
-        return {};
-    return ReadSettingsText(file.readAll());
-}
-
 }  // namespace
 
 const char kUsbVendorIdKey[] = "Programmer/UsbVendorId";
 
-Settings ReadSettingsText(const QByteArray& text)
+Settings ReadSettingsFile(const QString& path)
 {
     Settings result;
-    const IniValues file = readIniValues(text);
+    if (QFileInfo(path).size() > kMaxSettingsFileBytes)
+        return result;
+    const QSettings file(path, QSettings::IniFormat);
     if (const auto vendor = readNumber(file, QLatin1String(kUsbVendorIdKey)); vendor && *vendor <= 0xFFFF) {
         if (*vendor == 0)
             result.usbVendorIdRefused = true;
@@ -93,9 +57,8 @@ Settings ReadSettingsText(const QByteArray& text)
         result.hidReadTimeoutMs = int(*timeout);
     if (const auto start = readNumber(file, QStringLiteral("Chips/IrScrambleStart")); start && *start <= 0xFF)
         result.irScrambleStart = std::uint8_t(*start);
-    if (const auto simulator = file.constFind(QStringLiteral("Programmer/Simulator")); simulator != file.constEnd())
-        result.useSimulator = QVariant(*simulator).toBool();
-    result.updateServerUrl = file.value(QStringLiteral("Update/ServerUrl"));
+    result.useSimulator = file.value(QStringLiteral("Programmer/Simulator"), result.useSimulator).toBool();
+    result.updateServerUrl = file.value(QStringLiteral("Update/ServerUrl")).toString().trimmed();
     readBlock(file, QStringLiteral("Project/CipherKey"), result.projectCipherKey);
     readBlock(file, QStringLiteral("Project/CipherIv"), result.projectCipherIv);
     if (const auto start = readNumber(file, QStringLiteral("Project/ScrambleStart")); start && *start <= 0xFF)
@@ -112,13 +75,13 @@ Settings settings()
 {
     QMutexLocker lock(&g_mutex);
     if (!g_settings)
-        g_settings = readFile();
+        g_settings = ReadSettingsFile(settingsFilePath());
     return *g_settings;
 }
 
 void reloadSettings()
 {
-    const Settings fresh = readFile();
+    const Settings fresh = ReadSettingsFile(settingsFilePath());
     QMutexLocker lock(&g_mutex);
     g_settings = fresh;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -38,10 +37,8 @@ struct Settings {
 QString settingsFilePath();
 // A larger settings file is not read: the defaults hold.
 inline constexpr qint64 kMaxSettingsFileBytes = qint64(1) << 20;
-// The settings of an INI text: "[Section]" lines, "Key=Value" lines (both
-// trimmed, also inside a value's enclosing double quotes, which are removed), comments from ';' to the
-// line's end and lines starting with '#'. A later key wins.
-Settings ReadSettingsText(const QByteArray& text);
+// The settings of an INI file; the defaults for what it lacks or holds out of range.
+Settings ReadSettingsFile(const QString& path);
 // The key of the vendor id in the file.
 extern const char kUsbVendorIdKey[];
 // The settings in use; read from the file on first use.

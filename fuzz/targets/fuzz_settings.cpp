@@ -5,17 +5,34 @@
 
 #include "platform/Settings.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QTemporaryDir* g_folder = nullptr;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::InitialiseEnvironment();
+    g_folder = new QTemporaryDir;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // A new name for every input: the INI reader caches files by name.
+    static quint64 inputNumber = 0;
+    const QString path = g_folder->filePath(QStringLiteral("settings-%1.ini").arg(++inputNumber));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+        fuzz::Violated("the input could not be written to the temporary folder");
+    file.close();
     const platform::Settings defaults;
-    const platform::Settings read =
-        platform::ReadSettingsText(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const platform::Settings read = platform::ReadSettingsFile(path);
+    QFile::remove(path);
     if (read.usbVendorId == 0)
         fuzz::Violated("vendor id 0, which matches every device, is never used");
     if (read.usbVendorIdRefused && read.usbVendorId != defaults.usbVendorId)
