@@ -60,9 +60,7 @@ Csn_configDlg::Csn_configDlg(SNChip& chip, QWidget* parent)
 {
     using namespace sndlg;
     connect(this, &TemplateDialog::controlClicked, this, &Csn_configDlg::OnControlClicked);
-    // Every pick is a change, the shown entry's too: it writes the shown value.
-    for (int id : {Fcpu, HighClk, WatchDog, Lvd, P5Sink})
-        connect(control<QComboBox>(id), &QComboBox::activated, this, [this] { OnOptionControlChange(this); });
+    connect(this, &TemplateDialog::selectionChanged, this, [this] { OnOptionControlChange(this); });
 
     setOptionText(QStringLiteral("FFFF FFFF FA5A FFFF"));
     Fill(control<QComboBox>(Fcpu), {"Fhosc/1", "Fhosc/2", "Fhosc/4", "Fhosc/8", "Fhosc/16"});
