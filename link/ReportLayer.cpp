@@ -86,9 +86,10 @@ bool ReadReportInto(ReportBuffer& report)
         if (platform::stopRequested())
             return false;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        const int slice = int(std::clamp<std::int64_t>(left, 0, kReadSliceMs));
-        const int count = g_HidDevice.read(report.data() + 1, slice);
-        if (count != 0 || slice < kReadSliceMs)
+        if (left <= 0)
+            return false;
+        const int count = g_HidDevice.read(report.data() + 1, int(std::min<std::int64_t>(left, kReadSliceMs)));
+        if (count != 0)
             return count == protocol::kReportDataLength;
     }
 }
