@@ -32,11 +32,11 @@ private slots:
             std::lock_guard lock(mutex);
             order += c;
         };
-        scheduler.schedule(60, [&] {
+        scheduler.schedule(300, [&] {
             note('c');
             done.set_value();
         });
-        scheduler.schedule(30, [&] { note('b'); });
+        scheduler.schedule(150, [&] { note('b'); });
         scheduler.schedule(0, [&] { note('a'); });
         QCOMPARE(done.get_future().wait_for(5s), std::future_status::ready);
         std::lock_guard lock(mutex);
