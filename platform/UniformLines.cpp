@@ -13,9 +13,11 @@ namespace {
 // Sizes every row as the widest line; follows the list's rows and font.
 class UniformLineDelegate : public QStyledItemDelegate {
 public:
-    explicit UniformLineDelegate(QListView* list) : QStyledItemDelegate(list), m_list(list)
+    // The model is kept: it may still signal while the list is being destroyed,
+    // when the list is no longer a view.
+    explicit UniformLineDelegate(QListView* list) : QStyledItemDelegate(list), m_list(list), m_model(list->model())
     {
-        QAbstractItemModel* model = list->model();
+        QAbstractItemModel* model = m_model;
         connect(model, &QAbstractItemModel::rowsInserted, this,
                 [this](const QModelIndex& parent, int first, int last) {
                     if (!parent.isValid())
@@ -39,7 +41,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QModelIndex widest = m_list->model()->index(m_widestRow, 0);
+        const QModelIndex widest = m_model->index(m_widestRow, 0);
         return QStyledItemDelegate::sizeHint(option, widest.isValid() ? widest : index);
     }
 
@@ -54,7 +56,7 @@ protected:
 private:
     int advance(int row) const
     {
-        return m_list->fontMetrics().horizontalAdvance(m_list->model()->index(row, 0).data().toString());
+        return m_list->fontMetrics().horizontalAdvance(m_model->index(row, 0).data().toString());
     }
 
     // Takes the widest of rows first..last when it is wider than the widest so far.
@@ -96,10 +98,11 @@ private:
     {
         m_widestRow = -1;
         m_widestAdvance = 0;
-        consider(0, m_list->model()->rowCount() - 1);
+        consider(0, m_model->rowCount() - 1);
     }
 
     QListView* m_list;
+    QAbstractItemModel* m_model;
     int m_widestRow = -1;
     int m_widestAdvance = 0;
 };
