@@ -1,4 +1,4 @@
-#include "CbenchhostApp.h"
+#include "app/window/CbenchhostApp.h"
 
 #include <QApplication>
 #include <QNetworkProxyFactory>

@@ -3,11 +3,11 @@
 // painting), against the same reports written on a bare simulator handle.
 #include "BenchClock.h"
 
-#include "app/CbenchhostDlg.h"
-#include "link/ByteFields.h"
+#include "app/window/CbenchhostDlg.h"
+#include "protocol/ByteFields.h"
 #include "link/DownloadTransfer.h"
 #include "link/HidDevice.h"
-#include "link/ImageProtocol.h"
+#include "protocol/ImageProtocol.h"
 #include "link/TransferLock.h"
 #include "platform/ScriptedDesktop.h"
 #include "platform/Settings.h"
@@ -163,8 +163,9 @@ int main(int argc, char* argv[])
     const platform::Settings settings = platform::settings();
     auto programmer = std::make_shared<sim::SimProgrammer>();
     programmer->setIds(settings.usbVendorId, protocol::kProductId);
-    DeviceAccess access = CreateSimulatedAccess(programmer);
-    const QString path = access.simulatedBus->pathOf(programmer);
+    SimulatedAccess simulated = CreateSimulatedAccess(programmer);
+    DeviceAccess& access = simulated.access;
+    const QString path = simulated.bus->pathOf(programmer);
     const int sizes[] = {4 * 1024, 64 * 1024, 256 * 1024};
 
     Figures bare[3];

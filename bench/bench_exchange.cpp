@@ -4,9 +4,9 @@
 // on a bare simulator handle. The CPU of both sides counts in both runs.
 #include "BenchClock.h"
 
-#include "link/DeviceAccess.h"
+#include "app/window/DeviceChoice.h"
 #include "link/HidDevice.h"
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 #include "link/ReportLayer.h"
 #include "link/TransferLock.h"
 #include "platform/Settings.h"
@@ -41,8 +41,9 @@ int main(int argc, char* argv[])
     const platform::Settings settings = platform::settings();
     auto programmer = std::make_shared<sim::SimProgrammer>();
     programmer->setIds(settings.usbVendorId, protocol::kProductId);
-    DeviceAccess access = CreateSimulatedAccess(programmer);
-    const QString path = access.simulatedBus->pathOf(programmer);
+    SimulatedAccess simulated = CreateSimulatedAccess(programmer);
+    DeviceAccess& access = simulated.access;
+    const QString path = simulated.bus->pathOf(programmer);
 
     double bare = 0;
     {

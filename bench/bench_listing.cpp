@@ -3,7 +3,7 @@
 // beyond the image, against a one-row listing and against the goals.
 #include "BenchClock.h"
 
-#include "app/CbenchhostDlg.h"
+#include "app/window/CbenchhostDlg.h"
 #include "chip/core/BaseChip.h"
 #include "link/DeviceAccess.h"
 #include "platform/ScriptedDesktop.h"
@@ -106,7 +106,7 @@ int main(int argc, char* argv[])
     QFile::copy(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), directory.filePath(QStringLiteral("MCU_TYPEDATA.xml")));
     QDir::setCurrent(directory.path());
 
-    CbenchhostDlg window(CreateSimulatedAccess(nullptr));
+    CbenchhostDlg window(std::move(CreateSimulatedAccess(nullptr).access));
     window.OnInitDialog();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))

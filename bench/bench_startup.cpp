@@ -6,8 +6,8 @@
 // prints once its window has painted its first frame.
 #include "BenchClock.h"
 
-#include "app/CbenchhostDlg.h"
-#include "app/MainWindowTemplate.h"
+#include "app/window/CbenchhostDlg.h"
+#include "app/window/MainWindowTemplate.h"
 #include "platform/Fonts.h"
 #include "platform/ScriptedDesktop.h"
 

@@ -4,7 +4,7 @@
 // of the same run.
 #include "BenchClock.h"
 
-#include "app/CbenchhostDlg.h"
+#include "app/window/CbenchhostDlg.h"
 #include "platform/ScriptedDesktop.h"
 #include "resources/ControlIds.h"
 
@@ -41,7 +41,7 @@ int main(int argc, char* argv[])
     QFile::copy(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), directory.filePath(QStringLiteral("MCU_TYPEDATA.xml")));
     QDir::setCurrent(directory.path());
 
-    CbenchhostDlg window(CreateSimulatedAccess(nullptr));
+    CbenchhostDlg window(std::move(CreateSimulatedAccess(nullptr).access));
     window.OnInitDialog();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))

@@ -1,7 +1,7 @@
 #include "ChipReadBack.h"
 
 #include "Progress.h"
-#include "ReadBackProtocol.h"
+#include "protocol/ReadBackProtocol.h"
 
 #include "chip/core/WorkbenchState.h"
 #include "platform/Controls.h"

@@ -1,7 +1,7 @@
 #include "DownloadSnapshot.h"
 
-#include "ByteFields.h"
-#include "ImageProtocol.h"
+#include "protocol/ByteFields.h"
+#include "protocol/ImageProtocol.h"
 
 #include "chip/catalogue/FootprintList.h"
 #include "chip/catalogue/McuTypeCatalog.h"

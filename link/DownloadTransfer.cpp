@@ -1,8 +1,8 @@
 #include "DownloadTransfer.h"
 
-#include "ByteFields.h"
+#include "protocol/ByteFields.h"
 #include "HidDevice.h"
-#include "ImageProtocol.h"
+#include "protocol/ImageProtocol.h"
 #include "ProgrammerStatus.h"
 #include "Progress.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReadBackProtocol.h"
+#include "protocol/ReadBackProtocol.h"
 
 #include <QByteArray>
 #include <QDir>

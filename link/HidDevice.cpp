@@ -1,6 +1,6 @@
 #include "HidDevice.h"
 
-#include "Protocol.h"
+#include "protocol/Protocol.h"
 
 HidDevice g_HidDevice;
 

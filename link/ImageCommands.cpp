@@ -1,8 +1,8 @@
 #include "ImageCommands.h"
 
-#include "ByteFields.h"
+#include "protocol/ByteFields.h"
 #include "HidDevice.h"
-#include "ImageProtocol.h"
+#include "protocol/ImageProtocol.h"
 
 #include "chip/core/ChipSettings.h"
 

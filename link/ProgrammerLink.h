@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceAccess.h"
+#include "platform/Settings.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ReportLayer.h"
 
 #include "HidDevice.h"
-#include "Protocol.h"
+#include "protocol/Protocol.h"
 #include "TransferLock.h"
 
 #include "platform/Settings.h"

@@ -1,6 +1,6 @@
 #include "WriterConfig.h"
 
-#include "ByteFields.h"
+#include "protocol/ByteFields.h"
 
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/BaseChip.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImageProtocol.h"
+#include "protocol/ImageProtocol.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "SimBus.h"
 #include "SimProgrammer.h"
 
-#include "link/ReadBackProtocol.h"
+#include "protocol/ReadBackProtocol.h"
 
 #include <functional>
 #include <numeric>

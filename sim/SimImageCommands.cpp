@@ -2,7 +2,7 @@
 
 #include "SimProgrammer.h"
 
-#include "link/ByteFields.h"
+#include "protocol/ByteFields.h"
 
 #include <span>
 

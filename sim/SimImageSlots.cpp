@@ -2,8 +2,8 @@
 
 #include "SimState.h"
 
-#include "link/ByteFields.h"
-#include "link/Protocol.h"
+#include "protocol/ByteFields.h"
+#include "protocol/Protocol.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/ImageProtocol.h"
+#include "protocol/ImageProtocol.h"
 
 #include <QByteArray>
 

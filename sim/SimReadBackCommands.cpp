@@ -2,7 +2,7 @@
 
 #include "SimProgrammer.h"
 
-#include "link/ReadBackProtocol.h"
+#include "protocol/ReadBackProtocol.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/Protocol.h"
+#include "protocol/Protocol.h"
 
 #include <QByteArray>
 

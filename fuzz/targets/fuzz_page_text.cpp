@@ -4,7 +4,7 @@
 
 #include "fuzz/support/FuzzSupport.h"
 
-#include "app/PageReadBack.h"
+#include "app/window/PageReadBack.h"
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipClassTable.h"
 #include "platform/MemoryControls.h"

@@ -5,8 +5,8 @@
 
 #include "fuzz/support/FuzzSupport.h"
 
-#include "app/ProjectFileFormat.h"
-#include "app/ProjectModels.h"
+#include "app/project/ProjectFileFormat.h"
+#include "app/project/ProjectModels.h"
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipClassTable.h"
 

@@ -4,8 +4,8 @@
 
 #include "fuzz/support/FuzzSupport.h"
 
-#include "app/UpdatePage.h"
-#include "app/UpdateServer.h"
+#include "app/update/UpdatePage.h"
+#include "app/update/UpdateServer.h"
 
 #include <QUrl>
 

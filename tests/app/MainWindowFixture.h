@@ -2,7 +2,7 @@
 
 #include "WindowGlobals.h"
 
-#include "app/CbenchhostDlg.h"
+#include "app/window/CbenchhostDlg.h"
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/BaseChip.h"
 #include "chip/core/WorkbenchState.h"
@@ -42,9 +42,9 @@ public:
         ResetWorkbenchState();
         SetProgrammerStatus({});
         g_pChip.reset();
-        DeviceAccess access = CreateSimulatedAccess(programmer);
-        bus = access.simulatedBus;
-        window = std::make_unique<CbenchhostDlg>(std::move(access));
+        SimulatedAccess simulated = CreateSimulatedAccess(programmer);
+        bus = simulated.bus;
+        window = std::make_unique<CbenchhostDlg>(std::move(simulated.access));
         window->OnInitDialog();
     }
 

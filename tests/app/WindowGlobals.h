@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CFirmwareDlg.h"
-#include "app/ChooseDelete.h"
+#include "app/dialogs/CFirmwareDlg.h"
+#include "app/dialogs/ChooseDelete.h"
 #include "tests/support/ProgramGlobals.h"
 
 // Every global of the program back to its start, the window's too; each

@@ -1,5 +1,5 @@
-#include "app/HexPageText.h"
-#include "app/HexPages.h"
+#include "app/window/HexPageText.h"
+#include "app/window/HexPages.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

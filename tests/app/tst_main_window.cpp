@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "resources/ControlIds.h"
-#include "app/MainWindowTemplate.h"
+#include "app/window/MainWindowTemplate.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "DownloadDialogFixture.h"
 
-#include "app/CPackagingDlg.h"
-#include "app/CWriterConfigDlg.h"
+#include "app/dialogs/CPackagingDlg.h"
+#include "app/dialogs/CWriterConfigDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "app/PageReadBack.h"
+#include "app/window/PageReadBack.h"
 #include "chip/core/BaseChip.h"
 
 #include "tests/support/CatalogueRow.h"

@@ -1,6 +1,6 @@
 #include "DownloadDialogFixture.h"
 
-#include "app/CRollDlg.h"
+#include "app/dialogs/CRollDlg.h"
 
 #include <QListWidget>
 #include <QRadioButton>

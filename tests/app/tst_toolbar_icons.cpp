@@ -1,4 +1,4 @@
-#include "app/ToolbarIcons.h"
+#include "app/window/ToolbarIcons.h"
 
 #include "resources/ControlIds.h"
 

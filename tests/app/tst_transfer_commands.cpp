@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 #include "ModalWatch.h"
 
-#include "app/CFirmwareDlg.h"
-#include "app/CPackagingDlg.h"
+#include "app/dialogs/CFirmwareDlg.h"
+#include "app/dialogs/CPackagingDlg.h"
 #include "link/FirmwareImage.h"
 #include "link/TransferLock.h"
 #include "resources/ControlIds.h"

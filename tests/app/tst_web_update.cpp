@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "app/UpdatePage.h"
-#include "app/UpdateServer.h"
+#include "app/update/UpdatePage.h"
+#include "app/update/UpdateServer.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopbackHttpServer.h"
 

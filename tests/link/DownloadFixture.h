@@ -7,7 +7,7 @@
 #include "chip/core/ChipFactory.h"
 #include "chip/core/ChipSettings.h"
 #include "link/DownloadTransfer.h"
-#include "link/ImageProtocol.h"
+#include "protocol/ImageProtocol.h"
 #include "link/TransferLock.h"
 #include "tests/support/CatalogueRow.h"
 

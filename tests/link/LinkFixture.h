@@ -2,7 +2,7 @@
 
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/WorkbenchState.h"
-#include "link/DeviceAccess.h"
+#include "app/window/DeviceChoice.h"
 #include "link/HidDevice.h"
 #include "link/ProgrammerLink.h"
 #include "link/ProgrammerStatus.h"
@@ -67,9 +67,9 @@ public:
     // The link over a bus with the programmer attached, or an empty bus.
     void createLink(bool attached = true, ProgrammerLink::Hooks hooks = {})
     {
-        DeviceAccess access = CreateSimulatedAccess(attached ? programmer : nullptr);
-        bus = access.simulatedBus;
-        link = std::make_unique<ProgrammerLink>(controls, std::move(access), std::move(hooks));
+        SimulatedAccess simulated = CreateSimulatedAccess(attached ? programmer : nullptr);
+        bus = simulated.bus;
+        link = std::make_unique<ProgrammerLink>(controls, std::move(simulated.access), std::move(hooks));
     }
 
     void start(bool attached = true, ProgrammerLink::Hooks hooks = {})

@@ -1,4 +1,4 @@
-#include "link/DeviceAccess.h"
+#include "app/window/DeviceChoice.h"
 #include "platform/HidapiTransport.h"
 #include "platform/Settings.h"
 #include "platform/UdevDeviceNotifier.h"
@@ -95,12 +95,12 @@ private slots:
         const DeviceAccess usb = CreateDeviceAccess(settings);
         QVERIFY(dynamic_cast<platform::HidapiTransport*>(usb.transport.get()));
         QVERIFY(dynamic_cast<platform::UdevDeviceNotifier*>(usb.notifier.get()));
-        QVERIFY(!usb.simulatedBus);
+        QVERIFY(!dynamic_cast<sim::SimTransport*>(usb.transport.get()));
 
         settings.useSimulator = true;
         const DeviceAccess simulated = CreateDeviceAccess(settings);
         QVERIFY(dynamic_cast<sim::SimNotifier*>(simulated.notifier.get()));
-        QVERIFY(simulated.simulatedProgrammer);
+        QVERIFY(dynamic_cast<sim::SimTransport*>(simulated.transport.get()));
         // The simulated programmer is attached from the start, with the vendor id of the settings.
         QCOMPARE(simulated.transport->enumerate(0x4321, 0x0001).size(), 1);
         QVERIFY(simulated.transport->open(simulated.transport->enumerate(0x4321, 0x0001).first()));

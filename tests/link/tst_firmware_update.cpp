@@ -1,7 +1,7 @@
 #include "LinkFixture.h"
 
 #include "link/FirmwareUpdate.h"
-#include "link/ReadBackProtocol.h"
+#include "protocol/ReadBackProtocol.h"
 
 #include <QElapsedTimer>
 
