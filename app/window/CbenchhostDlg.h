@@ -68,6 +68,7 @@ public:
     void selectLine(int id, int index) override;
     int selectedLine(int id) const override;
     void setEnabled(int id, bool enabled) override;
+    using QDialog::setVisible;
     void setVisible(int id, bool visible) override;
     void setChecked(int id, bool checked) override;
     bool isChecked(int id) const override;

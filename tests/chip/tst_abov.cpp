@@ -93,7 +93,8 @@ private slots:
         QCOMPARE(desktop.messages().size(), built ? 0 : 1);
         if (!chip)
             return;
-        QCOMPARE(QString(typeid(*chip).name()), QString(typeid(ABOVChip).name()));
+        const auto& object = *chip;
+        QCOMPARE(QString(typeid(object).name()), QString(typeid(ABOVChip).name()));
         QCOMPARE(chip->m_nStartAddress, 0xE000u);
         QCOMPARE(int(chip->m_wStepMask), 0xFA);
         QCOMPARE(int(chip->m_wSteps), 0x32);

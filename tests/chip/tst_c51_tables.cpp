@@ -129,7 +129,8 @@ private slots:
         QFETCH(int, configAddress);
         const std::unique_ptr<BaseChip> chip = Build(subtype);
         QVERIFY(chip);
-        QCOMPARE(QString(typeid(*chip).name()), className);
+        const auto& object = *chip;
+        QCOMPARE(QString(typeid(object).name()), className);
         QCOMPARE(int(chip->m_wStepMask), stepMask);
         QCOMPARE(int(chip->m_wSteps), steps);
         QCOMPARE(chip->m_nOptionItemCount, items);

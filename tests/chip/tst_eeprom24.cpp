@@ -84,7 +84,8 @@ private slots:
         AnswerSizeDialog(entry, 1);
         const std::unique_ptr<BaseChip> chip = Build(1);
         QVERIFY(chip);
-        QCOMPARE(QString(typeid(*chip).name()), QString(typeid(_24C02Chip).name()));
+        const auto& object = *chip;
+        QCOMPARE(QString(typeid(object).name()), QString(typeid(_24C02Chip).name()));
         QCOMPARE(g_McuTypeCatalog.text(MCU_Model, 0), model);
         QCOMPARE(g_McuTypeCatalog.text(ROM_Size, 0), romText);
         QCOMPARE(chip->m_strModel, model);
@@ -143,7 +144,8 @@ private slots:
         SelectRow(2, 1024);
         const std::unique_ptr<BaseChip> chip = Build(2);  // a dialog would block here
         QVERIFY(chip);
-        QCOMPARE(QString(typeid(*chip).name()), QString(typeid(_24C02Chip).name()));
+        const auto& object = *chip;
+        QCOMPARE(QString(typeid(object).name()), QString(typeid(_24C02Chip).name()));
         QCOMPARE(chip->ProgramByteCount(), 1024);
         QCOMPARE(g_McuTypeCatalog.text(MCU_Model, 0), QStringLiteral("24CXX"));
     }

@@ -144,7 +144,8 @@ private slots:
         platform::ScriptedDesktop desktop;
         const auto chip = BuildHtChip({.subtype = subtype, .words = 4096, .dataBytes = 64});
         QVERIFY(chip);
-        QCOMPARE(QString(typeid(*chip).name()), className);
+        const auto& object = *chip;
+        QCOMPARE(QString(typeid(object).name()), className);
         QCOMPARE(int(chip->m_wStepMask), stepMask);
         QCOMPARE(int(chip->m_wSteps), steps);
         QCOMPARE(chip->m_strSeries, series);

@@ -84,7 +84,8 @@ private slots:
         platform::ScriptedDesktop desktop;
         const auto chip = Build(family, subtype, family == 15 ? 14 : 8, 1024, 8);
         QVERIFY(chip);
-        QCOMPARE(QString(typeid(*chip).name()), className);
+        const auto& object = *chip;
+        QCOMPARE(QString(typeid(object).name()), className);
         QCOMPARE(int(chip->m_wStepMask), stepMask);
         QCOMPARE(int(chip->m_wSteps), steps);
         QVERIFY(chip->m_strSeries.isEmpty());

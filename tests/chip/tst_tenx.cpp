@@ -65,7 +65,8 @@ private slots:
         QFETCH(int, items);
         const auto chip = BuildTenx(subtype);
         QVERIFY(chip);
-        QCOMPARE(QString(typeid(*chip).name()), className);
+        const auto& object = *chip;
+        QCOMPARE(QString(typeid(object).name()), className);
         QCOMPARE(int(OptionItemTable(*chip).size()), items);
         QCOMPARE(int(chip->m_wStepMask), 0xFE);
         QCOMPARE(int(chip->m_wSteps), 0x36);

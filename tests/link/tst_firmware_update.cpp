@@ -25,7 +25,6 @@ const QString kFailed = QStringLiteral("固件更新失败！");
 constexpr std::uint32_t kOldVersion = 2100301;
 constexpr std::uint32_t kNewVersion = 2100302;
 constexpr CommandId kHandshake{0xF2, 0x12};
-constexpr CommandId kImage{0xF2, 0xB2};
 
 // The dialog in memory; written from the worker.
 class MemoryView : public FirmwareUpdateView {
