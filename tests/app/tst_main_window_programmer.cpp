@@ -42,6 +42,22 @@ void VerifyDeviceCommands(CbenchhostDlg& window, bool enabled)
         QCOMPARE(window.toolbarAction(command)->isEnabled(), enabled);
 }
 
+// With the programmer away, it comes to store `model`, whose catalogue row
+// gets `text` in `field`.
+void StoreModelWithRowField(MainWindowFixture& fixture, const std::shared_ptr<sim::SimProgrammer>& programmer,
+                            const QString& model, McuField field, const QString& text)
+{
+    fixture.bus->detach(programmer);
+    fixture.deliverNotifications();
+    sim::SimState state = programmer->state();
+    state.imageModel = model.toLatin1();
+    programmer->setState(state);
+    for (int row = 0; row < g_nMcuTypeCount; ++row) {
+        if (g_McuTypeCatalog.text(MCU_Model, row) == model)
+            g_McuTypeCatalog.setText(field, row, text);
+    }
+}
+
 }  // namespace
 
 class TestMainWindowProgrammer : public QObject {
@@ -127,15 +143,8 @@ void TestMainWindowProgrammer::storedModelWithoutChipClassTellsSo()
     const auto programmer = Programmer();
     MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), programmer);
     CbenchhostDlg& window = *fixture.window;
-    fixture.bus->detach(programmer);
-    fixture.deliverNotifications();
-    sim::SimState state = programmer->state();
-    state.imageModel = "EL1306";
-    programmer->setState(state);
-    for (int row = 0; row < g_nMcuTypeCount; ++row) {  // give its row a family without class
-        if (g_McuTypeCatalog.text(MCU_Model, row) == QStringLiteral("EL1306"))
-            g_McuTypeCatalog.setText(MCU_Class, row, QStringLiteral("99"));
-    }
+    // its row gets a family without class
+    StoreModelWithRowField(fixture, programmer, QStringLiteral("EL1306"), MCU_Class, QStringLiteral("99"));
     window.addLine(IDC_SIZE_LIST, QStringLiteral("MCU 程序区大小：8192"));
 
     fixture.bus->attach(programmer);  // its status query adopts the stored model
@@ -151,15 +160,8 @@ void TestMainWindowProgrammer::storedModelRefusedByItsClassSelectsNothing()
     const auto programmer = Programmer();
     MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), programmer);
     CbenchhostDlg& window = *fixture.window;
-    fixture.bus->detach(programmer);
-    fixture.deliverNotifications();
-    sim::SimState state = programmer->state();
-    state.imageModel = "VQ21503";
-    programmer->setState(state);
-    for (int row = 0; row < g_nMcuTypeCount; ++row) {  // a width that no chip class takes
-        if (g_McuTypeCatalog.text(MCU_Model, row) == QStringLiteral("VQ21503"))
-            g_McuTypeCatalog.setText(MCU_InsWidth, row, QStringLiteral("0"));
-    }
+    // a width that no chip class takes
+    StoreModelWithRowField(fixture, programmer, QStringLiteral("VQ21503"), MCU_InsWidth, QStringLiteral("0"));
 
     fixture.bus->attach(programmer);
     fixture.deliverNotifications();
