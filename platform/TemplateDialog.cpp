@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -133,6 +134,59 @@ void TemplateDialog::checkRadio(int firstId, int index)
     group->setExclusive(true);
 }
 
+int TemplateDialog::choice(int id) const
+{
+    QWidget* widget = control(id);
+    if (auto* list = qobject_cast<QComboBox*>(widget))
+        return list->currentIndex();
+    if (auto* list = qobject_cast<QListWidget*>(widget))
+        return list->currentRow();
+    if (auto* box = qobject_cast<QCheckBox*>(widget))
+        return box->isChecked() ? 1 : 0;
+    return checkedRadio(id);
+}
+
+void TemplateDialog::setChoice(int id, int index)
+{
+    QWidget* widget = control(id);
+    const QSignalBlocker blocker(widget);
+    if (auto* list = qobject_cast<QComboBox*>(widget))
+        list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+    else if (auto* list = qobject_cast<QListWidget*>(widget))
+        list->setCurrentRow(index >= 0 && index < list->count() ? index : -1);
+    else if (auto* box = qobject_cast<QCheckBox*>(widget))
+        box->setChecked(index == 1);
+    else
+        checkRadio(id, index);
+}
+
+void TemplateDialog::addChoices(int id, const QStringList& entries)
+{
+    QWidget* widget = control(id);
+    const QSignalBlocker blocker(widget);
+    if (auto* list = qobject_cast<QComboBox*>(widget))
+        list->addItems(entries);
+    else if (auto* list = qobject_cast<QListWidget*>(widget))
+        list->addItems(entries);
+}
+
+void TemplateDialog::dispatchEdits(int okId, int cancelId)
+{
+    connect(this, &TemplateDialog::controlClicked, this, [this, okId, cancelId](int id) {
+        if (id == okId)
+            accept();
+        else if (id == cancelId)
+            reject();
+        else
+            OnControlChange(id);
+    });
+    connect(this, &TemplateDialog::entryChosen, this, &TemplateDialog::OnControlChange);
+}
+
+void TemplateDialog::OnControlChange(int)
+{
+}
+
 QWidget* TemplateDialog::createControl(const ControlRow& row)
 {
     const int id = row.id;
@@ -206,6 +260,7 @@ QWidget* TemplateDialog::createControl(const ControlRow& row)
         connect(combo, &QComboBox::activated, this, [this, id, changed] {
             if (std::exchange(*changed, false))
                 emit selectionChanged(id);
+            emit entryChosen(id);
         });
         return combo;
     }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QButtonGroup;
 class QVBoxLayout;
@@ -77,15 +78,33 @@ public:
     int checkedRadio(int firstId) const;
     void checkRadio(int firstId, int index);
 
+    // The choice a control shows: entry of a drop-down list or list box, 0 or 1
+    // of a check box, checked radio of the group the radio starts; -1 for none.
+    int choice(int id) const;
+    // The program's choice, reported as no change; an index out of range selects none.
+    void setChoice(int id, int index);
+    // Entries appended to a drop-down list or list box, reported as no change.
+    void addChoices(int id, const QStringList& entries);
+    bool isChecked(int id) const { return choice(id) == 1; }
+    void setChecked(int id, bool checked) { setChoice(id, checked ? 1 : 0); }
+
 signals:
     // A push button, check box or radio button was clicked by the user.
     void controlClicked(int id);
     // The user chose another entry of a combo box, or an entry of a list box.
     void selectionChanged(int id);
+    // The user chose an entry of a combo box, the one it showed included.
+    void entryChosen(int id);
     // A notifying static text was double clicked.
     void controlDoubleClicked(int id);
 
 protected:
+    // For a dialog that edits values: `okId` accepts, `cancelId` rejects, and
+    // every other click and every entry the user chooses in a combo box (the
+    // shown one again included) is a change, handed to OnControlChange.
+    void dispatchEdits(int okId, int cancelId);
+    virtual void OnControlChange(int id);
+
     void setMenuBar(QMenuBar* menuBar);
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -58,12 +58,7 @@ CCfgListDlg::CCfgListDlg(QWidget* parent)
       m_comboChoice(new QComboBox(clientArea())),
       m_listItems(new QTableWidget(clientArea()))
 {
-    connect(this, &TemplateDialog::controlClicked, this, [this](int id) {
-        if (id == 1)
-            accept();
-        else if (id == 2)
-            reject();
-    });
+    dispatchEdits(1, 2);
 
     BaseChip* chip = g_pChip.get();
     if (chip) {

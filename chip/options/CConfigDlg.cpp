@@ -57,14 +57,7 @@ constexpr int kBoxToLabel = CConfigDlg::BitLabelId(0) - CConfigDlg::BitCheckId(0
 CConfigDlg::CConfigDlg(QWidget* parent)
     : TemplateDialog(ConfigTemplate(), parent)
 {
-    connect(this, &TemplateDialog::controlClicked, this, [this](int id) {
-        if (id == 1)
-            accept();
-        else if (id == 2)
-            reject();
-        else if (id >= BitCheckId(7) && id <= BitCheckId(0))
-            OnOptionControlChange(this);
-    });
+    dispatchEdits(1, 2);
     // Selection changes of the two lists, by mouse or keyboard; the chip's own
     // filling is ignored.
     connect(List(kEntryListId)->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -189,6 +182,13 @@ void CConfigDlg::OnSelChangeEntryList(const QItemSelection& deselected)
         if (g_pChip)
             g_pChip->OnOptionEntryChange(this, 1);
     }
+}
+
+// The bit check boxes; the two lists report through their selection models.
+void CConfigDlg::OnControlChange(int id)
+{
+    if (ValidBox(id))
+        OnOptionControlChange(this);
 }
 
 void CConfigDlg::OnChoiceSelectionChanged()

@@ -49,6 +49,7 @@ public:
     void ShowOptionText(std::span<const std::uint8_t> bytes);
 
 private:
+    void OnControlChange(int id) override;
     QListWidget* List(int id) const;
     void OnSelChangeEntryList(const QItemSelection& deselected);
     void OnChoiceSelectionChanged();

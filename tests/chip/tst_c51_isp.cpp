@@ -353,7 +353,6 @@ private slots:
         QCOMPARE(chip.stores, 0);
 
         dialog.SetFields({.ispArea = 1, .userCodeProtect = false});
-        dialog.UpdateData(false);
         QCOMPARE(chip.stores, 0);
         QCOMPARE(CopyByte(0), 0x07);
         QCOMPARE(CopyByte(1), 0xC1);

@@ -88,21 +88,19 @@ void ABOVChip::SyncOptionDialog(Cabov_configDlg& dialog, bool toDialog)
         const std::span<const std::uint8_t> option = GetOptionBuffer();
         c0 = option[0];
         c1 = option[1];
-        dialog.SelectLine(Cabov_configDlg::kResetReleaseId, int(FieldOf(c0, kResetReleaseBit)));
-        dialog.SelectLine(Cabov_configDlg::kOscillationId, int(FieldOf(c1, kOscillationBits)));
-        dialog.SelectLine(Cabov_configDlg::kPowerOnResetId, int(FieldOf(c1, kPowerOnResetBits)));
-        dialog.m_bLock = (c1 & kLockBit) != 0;
-        dialog.m_bSubActive = (c1 & kSubActiveBit) != 0;
-        dialog.m_bDisableOnp = (c1 & kDisableOnpBit) != 0;
-        dialog.MembersToControls();
+        dialog.setChoice(Cabov_configDlg::kResetReleaseId, int(FieldOf(c0, kResetReleaseBit)));
+        dialog.setChoice(Cabov_configDlg::kOscillationId, int(FieldOf(c1, kOscillationBits)));
+        dialog.setChoice(Cabov_configDlg::kPowerOnResetId, int(FieldOf(c1, kPowerOnResetBits)));
+        dialog.setChecked(Cabov_configDlg::kLockId, (c1 & kLockBit) != 0);
+        dialog.setChecked(Cabov_configDlg::kSubActiveId, (c1 & kSubActiveBit) != 0);
+        dialog.setChecked(Cabov_configDlg::kDisableOnpId, (c1 & kDisableOnpBit) != 0);
     } else {
-        dialog.ControlsToMembers();
-        c0 = WithLine(c0, kResetReleaseBit, dialog.SelectedLine(Cabov_configDlg::kResetReleaseId));
-        c1 = WithLine(c1, kOscillationBits, dialog.SelectedLine(Cabov_configDlg::kOscillationId));
-        c1 = WithLine(c1, kPowerOnResetBits, dialog.SelectedLine(Cabov_configDlg::kPowerOnResetId));
-        c1 = WithFlag(c1, kLockBit, dialog.m_bLock != 0);
-        c1 = WithFlag(c1, kSubActiveBit, dialog.m_bSubActive != 0);
-        c1 = WithFlag(c1, kDisableOnpBit, dialog.m_bDisableOnp != 0);
+        c0 = WithLine(c0, kResetReleaseBit, dialog.choice(Cabov_configDlg::kResetReleaseId));
+        c1 = WithLine(c1, kOscillationBits, dialog.choice(Cabov_configDlg::kOscillationId));
+        c1 = WithLine(c1, kPowerOnResetBits, dialog.choice(Cabov_configDlg::kPowerOnResetId));
+        c1 = WithFlag(c1, kLockBit, dialog.isChecked(Cabov_configDlg::kLockId));
+        c1 = WithFlag(c1, kSubActiveBit, dialog.isChecked(Cabov_configDlg::kSubActiveId));
+        c1 = WithFlag(c1, kDisableOnpBit, dialog.isChecked(Cabov_configDlg::kDisableOnpId));
     }
     dialog.ShowOptionText(QString::asprintf("%02X %02X ", c0, c1));
 }

@@ -3,9 +3,6 @@
 #include "ABOVChip.h"
 #include "platform/WidgetAccess.h"
 
-#include <QComboBox>
-#include <QSignalBlocker>
-
 using namespace platform;
 
 namespace {
@@ -37,13 +34,6 @@ DialogLayout AbovTemplate()
             }};
 }
 
-void Fill(QComboBox* list, std::initializer_list<const char*> lines)
-{
-    const QSignalBlocker blocker(list);
-    for (const char* line : lines)
-        list->addItem(QString::fromUtf8(line));
-}
-
 }  // namespace
 
 Cabov_configDlg::Cabov_configDlg(ABOVChip& chip, QWidget* parent)
@@ -51,53 +41,16 @@ Cabov_configDlg::Cabov_configDlg(ABOVChip& chip, QWidget* parent)
     , m_chip(chip)
 {
     setWidgetText(control(kTitleId), chip.m_strModel + QStringLiteral("  Option"));
-    Fill(control<QComboBox>(kOscillationId),
-         {"Internal 4MHz & R42/R43 Enable", "Internal 2MHz & R42/R43 Enable", "Internal 8MHz & R42/R43 Enable",
-          "Crystal or Resonator", "Internal 4MHz & R43 Enable & XOUT", "Internal 2MHz & R43 Enable & XOUT",
-          "Internal 8MHz & R43 Enable & XOUT"});
-    Fill(control<QComboBox>(kPowerOnResetId),
-         {"1.9V POR Enable & RESET Enable", "1.9V POR Enable & RESET Disable", "2.7V POR Enable & RESET Enable",
-          "2.7V POR Enable & RESET Disable"});
-    Fill(control<QComboBox>(kResetReleaseId), {"64ms(@4MHz)", "8ms(@4MHz)"});
+    addChoices(kOscillationId,
+               {"Internal 4MHz & R42/R43 Enable", "Internal 2MHz & R42/R43 Enable", "Internal 8MHz & R42/R43 Enable",
+                "Crystal or Resonator", "Internal 4MHz & R43 Enable & XOUT", "Internal 2MHz & R43 Enable & XOUT",
+                "Internal 8MHz & R43 Enable & XOUT"});
+    addChoices(kPowerOnResetId,
+               {"1.9V POR Enable & RESET Enable", "1.9V POR Enable & RESET Disable", "2.7V POR Enable & RESET Enable",
+                "2.7V POR Enable & RESET Disable"});
+    addChoices(kResetReleaseId, {"64ms(@4MHz)", "8ms(@4MHz)"});
     m_chip.SyncOptionDialog(*this, true);
-    connect(this, &TemplateDialog::controlClicked, this, [this](int id) {
-        if (id == kOkId)
-            accept();
-        else if (id == kCancelId)
-            reject();
-        else if (id == kLockId || id == kSubActiveId || id == kDisableOnpId)
-            OnAbovOptionChanged();
-    });
-    connect(this, &TemplateDialog::selectionChanged, this, [this](int id) {
-        if (id == kOscillationId || id == kPowerOnResetId || id == kResetReleaseId)
-            OnAbovOptionChanged();
-    });
-}
-
-void Cabov_configDlg::SelectLine(int listId, int line)
-{
-    auto* list = control<QComboBox>(listId);
-    const QSignalBlocker blocker(list);
-    list->setCurrentIndex(line >= 0 && line < list->count() ? line : -1);
-}
-
-int Cabov_configDlg::SelectedLine(int listId) const
-{
-    return control<QComboBox>(listId)->currentIndex();
-}
-
-void Cabov_configDlg::MembersToControls()
-{
-    setWidgetChecked(control(kLockId), m_bLock != 0);
-    setWidgetChecked(control(kSubActiveId), m_bSubActive != 0);
-    setWidgetChecked(control(kDisableOnpId), m_bDisableOnp != 0);
-}
-
-void Cabov_configDlg::ControlsToMembers()
-{
-    m_bLock = widgetChecked(control(kLockId)) ? 1 : 0;
-    m_bSubActive = widgetChecked(control(kSubActiveId)) ? 1 : 0;
-    m_bDisableOnp = widgetChecked(control(kDisableOnpId)) ? 1 : 0;
+    dispatchEdits(kOkId, kCancelId);
 }
 
 void Cabov_configDlg::ShowOptionText(const QString& text)
@@ -105,7 +58,7 @@ void Cabov_configDlg::ShowOptionText(const QString& text)
     setWidgetText(control(kOptionTextId), text);
 }
 
-void Cabov_configDlg::OnAbovOptionChanged()
+void Cabov_configDlg::OnControlChange(int)
 {
     m_chip.SyncOptionDialog(*this, false);
 }

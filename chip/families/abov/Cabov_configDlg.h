@@ -6,6 +6,7 @@ class ABOVChip;
 
 // Option dialog of ABOVChip: three lists and three check boxes over the
 // working copy g_AbovOptionCopy, which the chip keeps in step with every change.
+// The chip reads and sets the controls through choice() and setChoice().
 class Cabov_configDlg : public platform::TemplateDialog {
     Q_OBJECT
 public:
@@ -22,19 +23,10 @@ public:
 
     explicit Cabov_configDlg(ABOVChip& chip, QWidget* parent = nullptr);
 
-    // Line of a list; -1 selects none / for none.
-    void SelectLine(int listId, int line);
-    int SelectedLine(int listId) const;
-    void MembersToControls();
-    void ControlsToMembers();
     void ShowOptionText(const QString& text);
 
-    int m_bLock = 0;
-    int m_bSubActive = 0;
-    int m_bDisableOnp = 0;
-
 private:
-    void OnAbovOptionChanged();
+    void OnControlChange(int id) override;
 
     ABOVChip& m_chip;
 };

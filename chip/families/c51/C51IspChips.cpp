@@ -92,9 +92,7 @@ void Chip_VQ1527::ExchangeIspOptions(IspOptionDialog& dialog, bool toDialog, boo
     if (toDialog) {
         copy = {OptionByte(kIspByte), OptionByte(kProtectByte)};
         dialog.SetFields(DecodeIspOptions(copy));
-        dialog.UpdateData(false);
     } else {
-        dialog.UpdateData(true);
         copy = EncodeIspOptions(dialog.Fields(), copy, withStrongDrive);
     }
     g_C51OptionCopy[0] = copy.isp;

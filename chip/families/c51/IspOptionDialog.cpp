@@ -2,7 +2,6 @@
 
 #include "chip/catalogue/McuTypeCatalog.h"
 
-#include <QCheckBox>
 #include <QLabel>
 
 using namespace platform;
@@ -39,7 +38,7 @@ DialogLayout IspDialogTemplate(const IspDialogLayout& layout)
 IspOptionDialog::IspOptionDialog(const IspDialogLayout& layout, QWidget* parent)
     : TemplateDialog(IspDialogTemplate(layout), parent), m_layout(layout)
 {
-    connect(this, &TemplateDialog::controlClicked, this, &IspOptionDialog::OnControlClicked);
+    dispatchEdits(layout.okId, layout.cancelId);
 }
 
 void IspOptionDialog::OnInitDialog()
@@ -48,48 +47,26 @@ void IspOptionDialog::OnInitDialog()
     SyncWithChip(true);
 }
 
-void IspOptionDialog::UpdateData(bool saveAndValidate)
-{
-    const auto exchange = [this, saveAndValidate](int id, bool& member) {
-        auto* box = control<QCheckBox>(id);
-        if (!box)
-            return;
-        if (saveAndValidate)
-            member = box->isChecked();
-        else
-            box->setChecked(member);
-    };
-    exchange(ispdlg::UserCodeProtect, m_bUserCodeProtect);
-    exchange(ispdlg::ResetEnable, m_bResetEnable);
-    exchange(ispdlg::HardLock, m_bHardLock);
-    exchange(ispdlg::IspProtect, m_bIspProtect);
-    exchange(ispdlg::StrongDrive, m_bStrongDrive);
-    if (saveAndValidate)
-        m_nIspArea = checkedRadio(m_layout.ispAreaFirstId);
-    else
-        checkRadio(m_layout.ispAreaFirstId, m_nIspArea);
-}
-
 IspOptionFields IspOptionDialog::Fields() const
 {
     return {
-        .ispProtect = m_bIspProtect,
-        .ispArea = m_nIspArea,
-        .userCodeProtect = m_bUserCodeProtect,
-        .hardLock = m_bHardLock,
-        .strongDrive = m_bStrongDrive,
-        .resetEnable = m_bResetEnable,
+        .ispProtect = isChecked(ispdlg::IspProtect),
+        .ispArea = choice(m_layout.ispAreaFirstId),
+        .userCodeProtect = isChecked(ispdlg::UserCodeProtect),
+        .hardLock = isChecked(ispdlg::HardLock),
+        .strongDrive = isChecked(ispdlg::StrongDrive),
+        .resetEnable = isChecked(ispdlg::ResetEnable),
     };
 }
 
 void IspOptionDialog::SetFields(const IspOptionFields& fields)
 {
-    m_bIspProtect = fields.ispProtect;
-    m_nIspArea = fields.ispArea;
-    m_bUserCodeProtect = fields.userCodeProtect;
-    m_bHardLock = fields.hardLock;
-    m_bStrongDrive = fields.strongDrive;
-    m_bResetEnable = fields.resetEnable;
+    setChecked(ispdlg::IspProtect, fields.ispProtect);
+    setChoice(m_layout.ispAreaFirstId, fields.ispArea);
+    setChecked(ispdlg::UserCodeProtect, fields.userCodeProtect);
+    setChecked(ispdlg::HardLock, fields.hardLock);
+    setChecked(ispdlg::StrongDrive, fields.strongDrive);
+    setChecked(ispdlg::ResetEnable, fields.resetEnable);
 }
 
 void IspOptionDialog::SetOptionText(const QString& text)
@@ -97,12 +74,8 @@ void IspOptionDialog::SetOptionText(const QString& text)
     control<QLabel>(ispdlg::OptionText)->setText(text);
 }
 
-void IspOptionDialog::OnControlClicked(int id)
+// A switch or an ISP area radio.
+void IspOptionDialog::OnControlChange(int)
 {
-    if (id == m_layout.okId)
-        accept();
-    else if (id == m_layout.cancelId)
-        reject();
-    else  // a switch or an ISP area radio
-        SyncWithChip(false);
+    SyncWithChip(false);
 }

@@ -39,19 +39,10 @@ struct IspDialogLayout {
 class IspOptionDialog : public platform::TemplateDialog {
     Q_OBJECT
 public:
-    // Members to controls (false) or controls to members (true).
-    void UpdateData(bool saveAndValidate);
-
+    // The fields the controls show; the strong drive only where check box 1181 is.
     IspOptionFields Fields() const;
     void SetFields(const IspOptionFields& fields);
     void SetOptionText(const QString& text);
-
-    bool m_bUserCodeProtect = false;
-    bool m_bResetEnable = false;
-    bool m_bHardLock = false;
-    bool m_bIspProtect = false;
-    bool m_bStrongDrive = false;  // exchanged only by a dialog with check box 1181
-    int m_nIspArea = 0;           // index of the checked ISP area radio
 
 protected:
     IspOptionDialog(const IspDialogLayout& layout, QWidget* parent);
@@ -63,7 +54,7 @@ protected:
     virtual void SyncWithChip(bool toDialog) = 0;
 
 private:
-    void OnControlClicked(int id);
+    void OnControlChange(int id) override;
 
     const IspDialogLayout m_layout;
 };

@@ -3,8 +3,6 @@
 #include "ELANChip.h"
 #include "ElanDialogIds.h"
 
-#include <QComboBox>
-
 using namespace platform;
 
 namespace {
@@ -40,9 +38,10 @@ Celan372_configDlg::Celan372_configDlg(ELANChip& chip, QWidget* parent)
     : ElanOptionDialog(ListDialogTemplate(), elandlg::ListOk, parent), m_chip(chip)
 {
     for (const ElanListField& list : ElanListFields()) {
-        auto* combo = control<QComboBox>(list.field.controlId);
+        QStringList entries;
         for (const char* entry : list.entries)
-            combo->addItem(QString::fromUtf8(entry));
+            entries << QString::fromUtf8(entry);
+        addChoices(list.field.controlId, entries);
     }
     OnInitDialog();
 }

@@ -10,10 +10,6 @@
 class ElanOptionDialog : public platform::TemplateDialog {
     Q_OBJECT
 public:
-    // The choice a control shows: list entry, check box 0/1, radio index; -1 for none.
-    int choice(int controlId) const;
-    void setChoice(int controlId, int index);
-
     // Field to control (decode) or control to field (encode).
     void ExchangeChoice(const ElanChoiceField& field, ElanWords& words, bool toDialog);
     void Exchange(const std::vector<ElanChoiceField>& fields, ElanWords& words, bool toDialog);
@@ -28,7 +24,5 @@ protected:
     virtual void SyncWithChip(bool toDialog) = 0;
 
 private:
-    void OnControlClicked(int id);
-
-    const int m_okId;
+    void OnControlChange(int id) override;
 };

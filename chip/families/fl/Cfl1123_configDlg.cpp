@@ -2,8 +2,6 @@
 
 #include "chip/core/BaseChip.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -59,66 +57,42 @@ const QList<QPair<int, QStringList>>& ListEntries()
 Cfl1123_configDlg::Cfl1123_configDlg(BaseChip& chip, QWidget* parent)
     : TemplateDialog(ConfigTemplate(), parent), m_chip(chip)
 {
-    connect(this, &TemplateDialog::controlClicked, this, &Cfl1123_configDlg::OnControlClicked);
-    connect(this, &TemplateDialog::selectionChanged, this, [this] { m_chip.OnOptionEntryChange(this, 0); });
+    dispatchEdits(kOk, kCancel);
 
-    m_strCaption = m_chip.m_strModel + QStringLiteral(" Option");
+    control<QLabel>(kTitle)->setText(m_chip.m_strModel + QStringLiteral(" Option"));
     for (const auto& [id, texts] : ListEntries())
-        control<QComboBox>(id)->addItems(texts);
+        addChoices(id, texts);
     m_chip.OnOptionEntryChange(this, 1);
 }
 
-void Cfl1123_configDlg::OnControlClicked(int id)
+void Cfl1123_configDlg::OnControlChange(int)
 {
-    if (id == kOk) {
-        UpdateData(true);
-        accept();
-    } else if (id == kCancel) {
-        reject();
-    } else {
-        m_chip.OnOptionEntryChange(this, 0);
-    }
-}
-
-void Cfl1123_configDlg::UpdateData(bool saveAndValidate)
-{
-    for (auto [id, member] : {std::pair{kProtected, &m_bProtected}, {kEnableWdt, &m_bEnableWdt}}) {
-        auto* box = control<QCheckBox>(id);
-        if (saveAndValidate)
-            *member = box->isChecked();
-        else
-            box->setChecked(*member != 0);
-    }
-    auto* words = control<QLineEdit>(kOptionText);
-    auto* caption = control<QLabel>(kTitle);
-    if (saveAndValidate) {
-        m_strOptionWords = words->text();
-        m_strCaption = caption->text();
-    } else {
-        words->setText(m_strOptionWords);
-        caption->setText(m_strCaption);
-    }
+    m_chip.OnOptionEntryChange(this, 0);
 }
 
 U83OptionFields Cfl1123_configDlg::Fields() const
 {
-    const auto index = [this](int id) { return control<QComboBox>(id)->currentIndex(); };
     return {
-        .protect = m_bProtected != 0,
-        .wdt = m_bEnableWdt != 0,
-        .porTime = index(kPorTime),
-        .cpuClock = index(kCpuClock),
-        .wdtTime = index(kWdtTime),
-        .xoutClock = index(kXoutClock),
-        .vbus = index(kVbus),
+        .protect = isChecked(kProtected),
+        .wdt = isChecked(kEnableWdt),
+        .porTime = choice(kPorTime),
+        .cpuClock = choice(kCpuClock),
+        .wdtTime = choice(kWdtTime),
+        .xoutClock = choice(kXoutClock),
+        .vbus = choice(kVbus),
     };
 }
 
 void Cfl1123_configDlg::SetFields(const U83OptionFields& fields)
 {
-    m_bProtected = fields.protect;
-    m_bEnableWdt = fields.wdt;
+    setChecked(kProtected, fields.protect);
+    setChecked(kEnableWdt, fields.wdt);
     for (auto [id, index] : {std::pair{kPorTime, fields.porTime}, {kCpuClock, fields.cpuClock},
                              {kWdtTime, fields.wdtTime}, {kXoutClock, fields.xoutClock}, {kVbus, fields.vbus}})
-        control<QComboBox>(id)->setCurrentIndex(index);
+        setChoice(id, index);
+}
+
+void Cfl1123_configDlg::SetOptionText(const QString& text)
+{
+    control<QLineEdit>(kOptionText)->setText(text);
 }

@@ -25,19 +25,13 @@ public:
 
     explicit Cfl1123_configDlg(BaseChip& chip, QWidget* parent = nullptr);
 
-    // Members to controls (false) or controls to members (true).
-    void UpdateData(bool saveAndValidate);
-    // The members and the lists' selections; SetFields selects the list entries directly.
+    // The fields the check boxes and lists show.
     U83OptionFields Fields() const;
     void SetFields(const U83OptionFields& fields);
-
-    int m_bProtected = 0;
-    int m_bEnableWdt = 0;
-    QString m_strOptionWords;
-    QString m_strCaption;
+    void SetOptionText(const QString& text);
 
 private:
-    void OnControlClicked(int id);
+    void OnControlChange(int id) override;
 
     BaseChip& m_chip;
 };

@@ -2,9 +2,10 @@
 
 #include "chip/core/BaseChip.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
+
+#include <span>
+#include <utility>
 
 using namespace platform;
 
@@ -86,6 +87,37 @@ const QList<QPair<int, QStringList>>& ListEntries()
     return entries;
 }
 
+// The lists and the first radio of each pair, and the check boxes, with their fields.
+using F = E53OptionFields;
+
+std::span<const std::pair<int, int F::*>> ChoiceControls()
+{
+    static constexpr std::pair<int, int F::*> kControls[] = {
+        {D::kOscillator, &F::oscillator},
+        {D::kLowVoltage, &F::lowVoltage},
+        {D::kIrcMode, &F::ircMode},
+        {D::kPwrtWdt, &F::pwrtWdt},
+        {D::kInstructionPeriod, &F::instructionPeriod},
+        {D::kWord1Bit11, &F::word1Bit11},
+        {D::kIob4Pin, &F::iob4Pin},
+        {D::kIob3Pin, &F::iob3Pin},
+        {D::kPowerMode, &F::powerMode},
+        {D::kReadPort, &F::readPort},
+        {D::kIob3OpenDrain, &F::iob3OpenDrain},
+    };
+    return kControls;
+}
+
+std::span<const std::pair<int, bool F::*>> CheckBoxes()
+{
+    static constexpr std::pair<int, bool F::*> kBoxes[] = {
+        {D::kSecurity, &F::security},
+        {D::kWdt, &F::wdt},
+        {D::kSchmitt, &F::schmitt},
+    };
+    return kBoxes;
+}
+
 }  // namespace
 
 Cfl_configDlg::Cfl_configDlg(BaseChip& chip, QWidget* parent)
@@ -95,91 +127,35 @@ Cfl_configDlg::Cfl_configDlg(BaseChip& chip, QWidget* parent)
         control(id)->setLayoutDirection(Qt::RightToLeft);  // text on the left of the box
     for (QLabel* label : clientArea()->findChildren<QLabel*>())
         label->setWordWrap(true);
-    connect(this, &TemplateDialog::controlClicked, this, &Cfl_configDlg::OnControlClicked);
-    connect(this, &TemplateDialog::selectionChanged, this, [this] { m_chip.OnOptionEntryChange(this, 0); });
+    dispatchEdits(kOk, kCancel);
 
     control<QLabel>(kTitle)->setText(m_chip.m_strModel + QStringLiteral("  Option"));
     for (const auto& [id, texts] : ListEntries())
-        control<QComboBox>(id)->addItems(texts);
+        addChoices(id, texts);
     m_chip.OnOptionEntryChange(this, 1);
 }
 
-void Cfl_configDlg::OnControlClicked(int id)
+void Cfl_configDlg::OnControlChange(int)
 {
-    if (id == kOk) {
-        UpdateData(true);
-        accept();
-    } else if (id == kCancel) {
-        reject();
-    } else {
-        m_chip.OnOptionEntryChange(this, 0);
-    }
-}
-
-void Cfl_configDlg::UpdateData(bool saveAndValidate)
-{
-    for (auto [id, member] : {std::pair{kSecurity, &m_bSecurity}, {kWdt, &m_bWdt}, {kSchmitt, &m_bSchmitt}}) {
-        auto* box = control<QCheckBox>(id);
-        if (saveAndValidate)
-            *member = box->isChecked();
-        else
-            box->setChecked(*member != 0);
-    }
-    for (auto [id, member] : {std::pair{kIob4Pin, &m_nIob4Pin}, {kIob3Pin, &m_nIob3Pin}, {kPowerMode, &m_nPowerMode},
-                              {kReadPort, &m_nReadPort}, {kIob3OpenDrain, &m_nIob3OpenDrain}}) {
-        if (saveAndValidate)
-            *member = checkedRadio(id);
-        else
-            checkRadio(id, *member);
-    }
-}
-
-int Cfl_configDlg::ListIndex(int id) const
-{
-    return control<QComboBox>(id)->currentIndex();
-}
-
-void Cfl_configDlg::SelectListEntry(int id, int index)
-{
-    control<QComboBox>(id)->setCurrentIndex(index);
+    m_chip.OnOptionEntryChange(this, 0);
 }
 
 E53OptionFields Cfl_configDlg::Fields() const
 {
-    return {
-        .oscillator = ListIndex(kOscillator),
-        .lowVoltage = ListIndex(kLowVoltage),
-        .ircMode = ListIndex(kIrcMode),
-        .pwrtWdt = ListIndex(kPwrtWdt),
-        .instructionPeriod = ListIndex(kInstructionPeriod),
-        .word1Bit11 = ListIndex(kWord1Bit11),
-        .security = m_bSecurity != 0,
-        .wdt = m_bWdt != 0,
-        .schmitt = m_bSchmitt != 0,
-        .iob4Pin = m_nIob4Pin,
-        .iob3Pin = m_nIob3Pin,
-        .powerMode = m_nPowerMode,
-        .readPort = m_nReadPort,
-        .iob3OpenDrain = m_nIob3OpenDrain,
-    };
+    E53OptionFields fields;
+    for (const auto& [id, field] : ChoiceControls())
+        fields.*field = choice(id);
+    for (const auto& [id, field] : CheckBoxes())
+        fields.*field = isChecked(id);
+    return fields;
 }
 
 void Cfl_configDlg::SetFields(const E53OptionFields& fields)
 {
-    SelectListEntry(kOscillator, fields.oscillator);
-    SelectListEntry(kLowVoltage, fields.lowVoltage);
-    SelectListEntry(kIrcMode, fields.ircMode);
-    SelectListEntry(kPwrtWdt, fields.pwrtWdt);
-    SelectListEntry(kInstructionPeriod, fields.instructionPeriod);
-    SelectListEntry(kWord1Bit11, fields.word1Bit11);
-    m_bSecurity = fields.security;
-    m_bWdt = fields.wdt;
-    m_bSchmitt = fields.schmitt;
-    m_nIob4Pin = fields.iob4Pin;
-    m_nIob3Pin = fields.iob3Pin;
-    m_nPowerMode = fields.powerMode;
-    m_nReadPort = fields.readPort;
-    m_nIob3OpenDrain = fields.iob3OpenDrain;
+    for (const auto& [id, field] : ChoiceControls())
+        setChoice(id, fields.*field);
+    for (const auto& [id, field] : CheckBoxes())
+        setChecked(id, fields.*field);
 }
 
 void Cfl_configDlg::SetOptionText(const QString& text)

@@ -4,7 +4,6 @@
 #include "platform/TemplateDialog.h"
 
 class BaseChip;
-class QComboBox;
 
 // Option dialog of E53_Series: option words 0 and 1 in lists, check boxes
 // and radio pairs. The chip's OnOptionEntryChange fills it when it opens
@@ -33,26 +32,13 @@ public:
 
     explicit Cfl_configDlg(BaseChip& chip, QWidget* parent = nullptr);
 
-    // Members to controls (false) or controls to members (true).
-    void UpdateData(bool saveAndValidate);
-    // The members and the lists' selections; SetFields selects the list entries directly.
+    // The fields the lists, check boxes and radio pairs show.
     E53OptionFields Fields() const;
     void SetFields(const E53OptionFields& fields);
     void SetOptionText(const QString& text);
 
-    int m_bSecurity = 0;
-    int m_bWdt = 0;
-    int m_bSchmitt = 0;
-    int m_nIob4Pin = 0;
-    int m_nIob3Pin = 0;
-    int m_nPowerMode = 0;
-    int m_nReadPort = 0;
-    int m_nIob3OpenDrain = 0;
-
 private:
-    void OnControlClicked(int id);
-    int ListIndex(int id) const;
-    void SelectListEntry(int id, int index);
+    void OnControlChange(int id) override;
 
     BaseChip& m_chip;
 };

@@ -42,9 +42,7 @@ void E53_Series::OnOptionEntryChange(QDialog* dialog, int mode)
     if (mode == 1) {
         words = OptionWords();
         options->SetFields(DecodeE53Options(words));
-        options->UpdateData(false);
     } else {
-        options->UpdateData(true);
         words = EncodeE53Options(options->Fields(), words);
     }
     g_wFlOptionWord0 = words.word0;

@@ -38,15 +38,12 @@ void U83_Series::OnOptionEntryChange(QDialog* dialog, int mode)
     if (mode == 1) {
         words = OptionWords();
         options->SetFields(DecodeU83Options(words));
-        options->UpdateData(false);
     } else {
-        options->UpdateData(true);
         words = EncodeU83Options(options->Fields(), words);
     }
     g_wFlOptionWord0 = words.word0;
     g_wFlOptionWord1 = words.word1;
-    options->m_strOptionWords = U83OptionWordsText(words);
-    options->UpdateData(false);
+    options->SetOptionText(U83OptionWordsText(words));
 }
 
 void U83_Series::ShowProgramChecksum(platform::Controls& window, bool)

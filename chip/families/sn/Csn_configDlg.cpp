@@ -3,7 +3,6 @@
 #include "SNChip.h"
 #include "chip/options/OptionControlChange.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
@@ -47,28 +46,20 @@ DialogLayout SnDialogTemplate()
             }};
 }
 
-void Fill(QComboBox* list, std::initializer_list<const char*> entries)
-{
-    for (const char* entry : entries)
-        list->addItem(QString::fromUtf8(entry));
-}
-
 }  // namespace
 
 Csn_configDlg::Csn_configDlg(SNChip& chip, QWidget* parent)
     : TemplateDialog(SnDialogTemplate(), parent)
 {
     using namespace sndlg;
-    connect(this, &TemplateDialog::controlClicked, this, &Csn_configDlg::OnControlClicked);
-    connect(this, &TemplateDialog::selectionChanged, this, [this] { OnOptionControlChange(this); });
+    dispatchEdits(Ok, Cancel);
 
     setOptionText(QStringLiteral("FFFF FFFF FA5A FFFF"));
-    Fill(control<QComboBox>(Fcpu), {"Fhosc/1", "Fhosc/2", "Fhosc/4", "Fhosc/8", "Fhosc/16"});
-    Fill(control<QComboBox>(HighClk),
-         {"IHRC_16M", "IHRC_RTC", "IHRC_16M", "IHRC_16M", "RC", "32K X'tal", "12M X'tal", "4M X'tal"});
-    Fill(control<QComboBox>(WatchDog), {"Always_On", "Enable", "Disable"});
-    Fill(control<QComboBox>(Lvd), {"LVD_MAX", "LVD_H", "LVD_M", "LVD_L"});
-    Fill(control<QComboBox>(P5Sink), {"40mA", "15mA"});
+    addChoices(Fcpu, {"Fhosc/1", "Fhosc/2", "Fhosc/4", "Fhosc/8", "Fhosc/16"});
+    addChoices(HighClk, {"IHRC_16M", "IHRC_RTC", "IHRC_16M", "IHRC_16M", "RC", "32K X'tal", "12M X'tal", "4M X'tal"});
+    addChoices(WatchDog, {"Always_On", "Enable", "Disable"});
+    addChoices(Lvd, {"LVD_MAX", "LVD_H", "LVD_M", "LVD_L"});
+    addChoices(P5Sink, {"40mA", "15mA"});
     for (int id : {LowPower, P5Sink, P5SinkLabel})
         control(id)->hide();
 
@@ -76,45 +67,9 @@ Csn_configDlg::Csn_configDlg(SNChip& chip, QWidget* parent)
     chip.OnOptionEntryChange(this, 1);
 }
 
-void Csn_configDlg::UpdateData(bool saveAndValidate)
-{
-    using namespace sndlg;
-    if (saveAndValidate) {
-        m_nSecurity = isChecked(Security);
-        m_nNoiseFilter = isChecked(NoiseFilter);
-        m_nResetPin = checkedRadio(PortPin);
-    } else {
-        setChecked(Security, m_nSecurity != 0);
-        setChecked(NoiseFilter, m_nNoiseFilter != 0);
-        checkRadio(PortPin, m_nResetPin);
-    }
-}
-
-int Csn_configDlg::selectedIndex(int id) const
-{
-    return control<QComboBox>(id)->currentIndex();
-}
-
-void Csn_configDlg::selectIndex(int id, int index)
-{
-    auto* list = control<QComboBox>(id);
-    list->setCurrentIndex(index < list->count() ? index : -1);
-}
-
 void Csn_configDlg::selectText(int id, const QString& text)
 {
-    auto* list = control<QComboBox>(id);
-    list->setCurrentIndex(list->findText(text, Qt::MatchExactly));
-}
-
-bool Csn_configDlg::isChecked(int id) const
-{
-    return control<QCheckBox>(id)->isChecked();
-}
-
-void Csn_configDlg::setChecked(int id, bool checked)
-{
-    control<QCheckBox>(id)->setChecked(checked);
+    setChoice(id, control<QComboBox>(id)->findText(text, Qt::MatchExactly));
 }
 
 void Csn_configDlg::setOptionText(const QString& text)
@@ -122,12 +77,7 @@ void Csn_configDlg::setOptionText(const QString& text)
     control<QLabel>(sndlg::OptionText)->setText(text);
 }
 
-void Csn_configDlg::OnControlClicked(int id)
+void Csn_configDlg::OnControlChange(int)
 {
-    if (id == sndlg::Ok)
-        accept();
-    else if (id == sndlg::Cancel)
-        reject();
-    else
-        OnOptionControlChange(this);
+    OnOptionControlChange(this);
 }

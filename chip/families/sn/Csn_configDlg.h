@@ -33,27 +33,17 @@ inline constexpr int P5SinkLabel = 1176;
 
 // Option dialog of the SN family: edits the working copies g_wSnOptionWord0
 // and g_wSnOptionWord1 of the chip that opened it, never the image. Every
-// change of a control goes to the current chip's OnOptionEntryChange(dialog, 0).
+// change of a control goes to the current chip's OnOptionEntryChange(dialog, 0),
+// which reads the controls through choice().
 class Csn_configDlg final : public platform::TemplateDialog {
     Q_OBJECT
 public:
     explicit Csn_configDlg(SNChip& chip, QWidget* parent = nullptr);
 
-    // Integers to controls (false) or controls to integers (true).
-    void UpdateData(bool saveAndValidate);
-    // Selected entry of a drop-down list, -1 for none.
-    int selectedIndex(int id) const;
-    void selectIndex(int id, int index);
     // Selects the entry whose text is exactly `text`; none when there is no such entry.
     void selectText(int id, const QString& text);
-    bool isChecked(int id) const;
-    void setChecked(int id, bool checked);
     void setOptionText(const QString& text);
 
-    int m_nSecurity = 0;
-    int m_nNoiseFilter = 0;
-    int m_nResetPin = 0;  // 0: port pin (1121), 1: reset (1123), -1: neither checked
-
 private:
-    void OnControlClicked(int id);
+    void OnControlChange(int id) override;
 };

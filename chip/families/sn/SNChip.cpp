@@ -110,7 +110,6 @@ void SNChip::OnOptionEntryChange(QDialog* dialog, int mode)
     auto* sn = qobject_cast<Csn_configDlg*>(dialog);
     if (!sn)
         return;
-    sn->UpdateData(true);
     if (mode == 1) {
         g_wSnOptionWord0 = OptionWord0();
         g_wSnOptionWord1 = OptionWord1();

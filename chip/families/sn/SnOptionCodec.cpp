@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QString>
 
 #include <algorithm>
@@ -18,6 +19,7 @@ using namespace sndlg;
 // Deletes the first entry that begins with `text`.
 void RemoveEntry(QComboBox* list, const QString& text)
 {
+    const QSignalBlocker blocker(list);
     for (int i = 0; i < list->count(); ++i) {
         if (list->itemText(i).startsWith(text)) {
             list->removeItem(i);
@@ -28,7 +30,7 @@ void RemoveEntry(QComboBox* list, const QString& text)
 
 void ExchangeFcpu(Csn_configDlg& dialog, SnFcpuList kind, int mode, std::uint16_t& w0)
 {
-    const int index = dialog.selectedIndex(Fcpu);
+    const int index = dialog.choice(Fcpu);
     switch (kind) {
     case SnFcpuList::Five:  // mode 1 is the codec's
         if (mode == 0 && index >= 0)
@@ -36,13 +38,13 @@ void ExchangeFcpu(Csn_configDlg& dialog, SnFcpuList kind, int mode, std::uint16_
         break;
     case SnFcpuList::Eight:
         if (mode == 1)
-            dialog.selectIndex(Fcpu, FieldOf(w0, BitsMask(2, 3)));
+            dialog.setChoice(Fcpu, FieldOf(w0, BitsMask(2, 3)));
         else if (index >= 0)
             w0 = WithField(w0, BitsMask(2, 3), unsigned(index));
         break;
     case SnFcpuList::Three:
         if (mode == 1)
-            dialog.selectIndex(Fcpu, std::min(int(FieldOf(w0, BitsMask(2, 2))), 2));
+            dialog.setChoice(Fcpu, std::min(int(FieldOf(w0, BitsMask(2, 2))), 2));
         else if (index >= 0)
             w0 = WithField(w0, BitsMask(2, 2), index < 2 ? unsigned(index) : 3u);
         break;
@@ -54,29 +56,28 @@ void ExchangeFcpu(Csn_configDlg& dialog, SnFcpuList kind, int mode, std::uint16_
 void SnOptionCodec(Csn_configDlg& dialog, bool toDialog, std::uint16_t& w0, std::uint16_t& w1)
 {
     if (toDialog) {
-        dialog.m_nResetPin = FieldOf(w0, BitsMask(12, 1));
+        dialog.setChoice(PortPin, FieldOf(w0, BitsMask(12, 1)));
         const int watchDog = FieldOf(w0, BitsMask(8, 4));
-        dialog.selectIndex(WatchDog, watchDog == 0x5 ? 1 : watchDog == 0xA ? 2 : 0);
-        dialog.selectIndex(HighClk, FieldOf(w0, BitsMask(5, 3)));
+        dialog.setChoice(WatchDog, watchDog == 0x5 ? 1 : watchDog == 0xA ? 2 : 0);
+        dialog.setChoice(HighClk, FieldOf(w0, BitsMask(5, 3)));
         const int fcpu = FieldOf(w0, BitsMask(2, 3));
         dialog.selectText(Fcpu, fcpu < 4 ? QStringLiteral("Fhosc/%1").arg(1 << fcpu) : QStringLiteral("Fhosc/16"));
-        dialog.m_nSecurity = FieldOf(w0, BitsMask(1, 1)) == 0 ? 1 : 0;
-        dialog.m_nNoiseFilter = FieldOf(w0, BitsMask(0, 1));
+        dialog.setChecked(Security, FieldOf(w0, BitsMask(1, 1)) == 0);
+        dialog.setChecked(NoiseFilter, FieldOf(w0, BitsMask(0, 1)) == 1);
         static const char* const kLvd[] = {"LVD_MAX", "LVD_H", "LVD_M", "LVD_L"};
         dialog.selectText(Lvd, QString::fromUtf8(kLvd[FieldOf(w1, BitsMask(9, 2))]));
-        dialog.UpdateData(false);
         return;
     }
-    if (dialog.m_nResetPin >= 0)
-        w0 = WithFlag(w0, BitsMask(12, 1), dialog.m_nResetPin == 1);
+    if (const int resetPin = dialog.choice(PortPin); resetPin >= 0)
+        w0 = WithFlag(w0, BitsMask(12, 1), resetPin == 1);
     static const unsigned kWatchDog[] = {0x0, 0x5, 0xA};
-    if (const int index = dialog.selectedIndex(WatchDog); index >= 0)
+    if (const int index = dialog.choice(WatchDog); index >= 0)
         w0 = WithField(w0, BitsMask(8, 4), kWatchDog[index]);
-    if (const int index = dialog.selectedIndex(HighClk); index >= 0)
+    if (const int index = dialog.choice(HighClk); index >= 0)
         w0 = WithField(w0, BitsMask(5, 3), unsigned(index));
-    w0 = WithFlag(w0, BitsMask(1, 1), dialog.m_nSecurity != 1);
-    w0 = WithFlag(w0, BitsMask(0, 1), dialog.m_nNoiseFilter == 1);
-    if (const int index = dialog.selectedIndex(Lvd); index >= 0)
+    w0 = WithFlag(w0, BitsMask(1, 1), !dialog.isChecked(Security));
+    w0 = WithFlag(w0, BitsMask(0, 1), dialog.isChecked(NoiseFilter));
+    if (const int index = dialog.choice(Lvd); index >= 0)
         w1 = WithField(w1, BitsMask(9, 2), unsigned(index));
 }
 
@@ -94,7 +95,7 @@ void FillSnOptionEntries(Csn_configDlg& dialog, const SnDialogVariant& variant, 
     }
     auto* fcpu = dialog.control<QComboBox>(Fcpu);
     if (variant.fcpu == SnFcpuList::Eight) {
-        fcpu->addItems({QStringLiteral("Fhosc/32"), QStringLiteral("Fhosc/64"), QStringLiteral("Fhosc/128")});
+        dialog.addChoices(Fcpu, {QStringLiteral("Fhosc/32"), QStringLiteral("Fhosc/64"), QStringLiteral("Fhosc/128")});
     } else if (variant.fcpu == SnFcpuList::Three) {
         RemoveEntry(fcpu, QStringLiteral("Fhosc/1"));
         RemoveEntry(fcpu, QStringLiteral("Fhosc/2"));
@@ -118,7 +119,7 @@ void ExchangeSnVariantFields(Csn_configDlg& dialog, const SnDialogVariant& varia
 {
     ExchangeFcpu(dialog, variant.fcpu, mode, w0);
     if (mode == 0 && !variant.lvdMax)
-        w1 = WithField(w1, BitsMask(9, 2), unsigned(dialog.selectedIndex(Lvd) + 1));
+        w1 = WithField(w1, BitsMask(9, 2), unsigned(dialog.choice(Lvd) + 1));
     if (variant.lowPower) {
         if (mode == 1)
             dialog.setChecked(LowPower, FieldOf(w0, BitsMask(14, 1)) == 0);
@@ -127,20 +128,19 @@ void ExchangeSnVariantFields(Csn_configDlg& dialog, const SnDialogVariant& varia
     }
     if (variant.p5Sink) {
         if (mode == 1)
-            dialog.selectIndex(P5Sink, FieldOf(w1, BitsMask(12, 1)));
-        else if (const int index = dialog.selectedIndex(P5Sink); index >= 0)
+            dialog.setChoice(P5Sink, FieldOf(w1, BitsMask(12, 1)));
+        else if (const int index = dialog.choice(P5Sink); index >= 0)
             w1 = WithFlag(w1, BitsMask(12, 1), index == 1);
     }
     if (variant.bigDrive) {
         if (mode == 1) {
             dialog.setChecked(LowPower, FieldOf(w0, BitsMask(15, 1)) == 1);
             dialog.setChecked(StrongPortDrive, FieldOf(w0, BitsMask(14, 1)) == 1);
-            dialog.m_nSecurity = FieldOf(w0, BitsMask(1, 1));
-            dialog.UpdateData(false);
+            dialog.setChecked(Security, FieldOf(w0, BitsMask(1, 1)) == 1);
         } else {
             w0 = WithFlag(w0, BitsMask(15, 1), dialog.isChecked(LowPower));
             w0 = WithFlag(w0, BitsMask(14, 1), dialog.isChecked(StrongPortDrive));
-            w0 = WithFlag(w0, BitsMask(1, 1), dialog.m_nSecurity != 0);
+            w0 = WithFlag(w0, BitsMask(1, 1), dialog.isChecked(Security));
         }
     }
 }

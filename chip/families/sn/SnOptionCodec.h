@@ -25,8 +25,8 @@ struct SnDialogVariant {
 };
 
 // The fields all SN classes share. toDialog: words (the working copies, taken
-// from the image by the caller) into the dialog's integers and lists;
-// otherwise the dialog's integers and lists into the working copies.
+// from the image by the caller) into the dialog's controls; otherwise the
+// controls into the working copies.
 void SnOptionCodec(Csn_configDlg& dialog, bool toDialog, std::uint16_t& w0, std::uint16_t& w1);
 
 // The class's own controls, once when the dialog opens.
