@@ -2,6 +2,7 @@
 // shown main window (worker thread, progress bar and percentage, UI thread
 // painting), against the same reports written on a bare simulator handle.
 #include "BenchClock.h"
+#include "BenchWindow.h"
 
 #include "app/window/CbenchhostDlg.h"
 #include "protocol/ByteFields.h"
@@ -9,18 +10,13 @@
 #include "link/HidDevice.h"
 #include "protocol/ImageProtocol.h"
 #include "link/TransferLock.h"
-#include "platform/ScriptedDesktop.h"
 #include "platform/Settings.h"
 #include "resources/ControlIds.h"
 #include "sim/SimBus.h"
 #include "sim/SimProgrammer.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <sys/resource.h>
 
@@ -31,18 +27,6 @@ namespace {
 constexpr int kRuns = 5;
 constexpr int kReadTimeoutMs = 2000;
 constexpr double kGoalUs = 10.0;
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 long contextSwitches()
 {
@@ -112,7 +96,7 @@ Figures bareRun(platform::HidHandle& handle, sim::SimProgrammer& programmer, con
 }
 
 // The program area sent by a worker thread while the UI thread runs the window's event loop.
-Figures windowRun(CbenchhostDlg& window, PaintCounter& counter, sim::SimProgrammer& programmer,
+Figures windowRun(CbenchhostDlg& window, bench::PaintCounter& counter, sim::SimProgrammer& programmer,
                   const DownloadSnapshot& snapshot)
 {
     const int reports = reportsOf(snapshot);
@@ -153,12 +137,7 @@ Figures windowRun(CbenchhostDlg& window, PaintCounter& counter, sim::SimProgramm
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
-    platform::ScriptedDesktop desktop;
-    QTemporaryDir directory;
-    QFile::copy(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), directory.filePath(QStringLiteral("MCU_TYPEDATA.xml")));
-    QDir::setCurrent(directory.path());
+    const bench::WindowBench host(argc, argv);
 
     const platform::Settings settings = platform::settings();
     auto programmer = std::make_shared<sim::SimProgrammer>();
@@ -178,13 +157,10 @@ int main(int argc, char* argv[])
     }
 
     CbenchhostDlg window(std::move(access));
-    window.OnInitDialog();
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        qFatal("the main window was not shown");
+    bench::showWindow(window);
     if (!g_HidDevice.isOpen())
         qFatal("the window did not open the simulated programmer");
-    PaintCounter counter;
+    bench::PaintCounter counter;
     window.control(IDC_PROGRESS)->installEventFilter(&counter);
 
     std::printf("program-area download through the shown window: whole-process CPU per 64-byte report (best of %d)\n",

@@ -2,19 +2,15 @@
 // chip's ShowProgram to the listing's first paint, and heap bytes per row
 // beyond the image, against a one-row listing and against the goals.
 #include "BenchClock.h"
+#include "BenchWindow.h"
 
 #include "app/window/CbenchhostDlg.h"
 #include "chip/core/BaseChip.h"
 #include "link/DeviceAccess.h"
-#include "platform/ScriptedDesktop.h"
 #include "tests/support/CatalogueRow.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <malloc.h>
 
@@ -31,18 +27,6 @@ public:
     void EditOptions(platform::Controls&) override {}
 };
 
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 std::size_t heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -56,7 +40,7 @@ struct Figures {
     double bytesPerRow = 0;
 };
 
-Figures measure(CbenchhostDlg& window, PaintCounter& counter, int width, int words)
+Figures measure(CbenchhostDlg& window, bench::PaintCounter& counter, int width, int words)
 {
     SelectCatalogueRow({.width = width, .rom = words});
     ListedChip chip;
@@ -99,20 +83,12 @@ Figures measure(CbenchhostDlg& window, PaintCounter& counter, int width, int wor
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
-    platform::ScriptedDesktop desktop;
-    QTemporaryDir directory;
-    QFile::copy(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), directory.filePath(QStringLiteral("MCU_TYPEDATA.xml")));
-    QDir::setCurrent(directory.path());
+    const bench::WindowBench host(argc, argv);
 
     CbenchhostDlg window(std::move(CreateSimulatedAccess(nullptr).access));
-    window.OnInitDialog();
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        qFatal("the main window was not shown");
+    bench::showWindow(window);
     auto* list = qobject_cast<QAbstractScrollArea*>(window.control(IDC_PROGRAM_LIST));
-    PaintCounter counter;
+    bench::PaintCounter counter;
     list->viewport()->installEventFilter(&counter);
 
     const Figures oneRow = measure(window, counter, 8, 16);

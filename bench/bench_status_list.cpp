@@ -3,16 +3,12 @@
 // against the last 100 of 10,000 lines (or as many as the first argument says)
 // of the same run.
 #include "BenchClock.h"
+#include "BenchWindow.h"
 
 #include "app/window/CbenchhostDlg.h"
-#include "platform/ScriptedDesktop.h"
 #include "resources/ControlIds.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <algorithm>
 
@@ -33,19 +29,11 @@ void addLine(CbenchhostDlg& window, int number)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
+    const bench::WindowBench host(argc, argv);
     const int lines = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), 2 * kWindow) : 10000;
-    platform::ScriptedDesktop desktop;
-    QTemporaryDir directory;
-    QFile::copy(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), directory.filePath(QStringLiteral("MCU_TYPEDATA.xml")));
-    QDir::setCurrent(directory.path());
 
     CbenchhostDlg window(std::move(CreateSimulatedAccess(nullptr).access));
-    window.OnInitDialog();
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        qFatal("the main window was not shown");
+    bench::showWindow(window);
     // Fonts and paint caches warm before the first figure.
     for (int line = 1; line <= kWindow; ++line)
         addLine(window, line);

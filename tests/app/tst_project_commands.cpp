@@ -52,9 +52,11 @@ Images ChipImages()
     return {Bytes(chip.ProgramImage()), Bytes(chip.OptionImage()), Bytes(chip.DataImage())};
 }
 
-// Program byte i = 7i + 3, option byte i = 0xA0 + i, data byte i = 0x50 + i; shown as after a file load.
-void FillImagesAsLoaded(platform::Controls& window)
+// Selects `model`, then fills its images as a file load does and shows them:
+// program byte i = 7i + 3, option byte i = 0xA0 + i, data byte i = 0x50 + i.
+void LoadAsFromFile(CbenchhostDlg& window, const QString& model)
 {
+    SelectModel(window, model);
     const std::span<std::uint8_t> program = g_pChip->ProgramImage();
     for (std::size_t i = 0; i < program.size(); ++i)
         program[i] = std::uint8_t(7 * i + 3);
@@ -116,6 +118,17 @@ void Open(MainWindowFixture& fixture, const QString& name)
     fixture.window->OnCommand(ID_OPEN_PROJECT);
 }
 
+// One error box that names `path` and a reason; the status lines stay as they were.
+void CheckSaveFailed(MainWindowFixture& fixture, const QString& path, const QStringList& statusBefore)
+{
+    QCOMPARE(fixture.desktop.messages().size(), 1);
+    const auto message = fixture.desktop.messages().first();
+    QVERIFY2(message.text.startsWith(QStringLiteral("保存文件失败：") + path + "\n"), qPrintable(message.text));
+    QVERIFY(message.text.size() > QStringLiteral("保存文件失败：\n").size() + path.size());
+    QCOMPARE(message.caption, QStringLiteral("错误！"));
+    QCOMPARE(StatusLines(*fixture.window), statusBefore);
+}
+
 // A catalogue of the given rows: model, family, subtype, third class, ROM, option and EEPROM size (8-bit words).
 struct Row {
     const char* model;
@@ -165,6 +178,25 @@ QString TestCatalogue(const QTemporaryDir& directory)
                                     });
 }
 
+// A main window on the rows of TestCatalogue.
+class TestCatalogueFixture : public MainWindowFixture {
+public:
+    // The window copies the catalogue when it starts; the file's folder can go then.
+    TestCatalogueFixture() : MainWindowFixture(TestCatalogue(QTemporaryDir())) {}
+};
+
+// SRC loaded as from a file on TestCatalogue, its data taken for family 18 of
+// the given subtype: the model switch then offers the family-18 rows.
+class SwitchFixture : public TestCatalogueFixture {
+public:
+    explicit SwitchFixture(std::uint8_t dataSubClass)
+    {
+        LoadAsFromFile(*window, QStringLiteral("SRC"));
+        g_nDataClass = 18;
+        g_nDataSubClass = dataSubClass;
+    }
+};
+
 // Writes tag, type codes and model name into a project file and makes its CRC right again.
 QByteArray Retagged(QByteArray bytes, const QByteArray& tag, const QByteArray& codes, const QByteArray& model)
 {
@@ -176,6 +208,14 @@ QByteArray Retagged(QByteArray bytes, const QByteArray& tag, const QByteArray& c
     bytes[end] = char(crc >> 8);
     bytes[end + 1] = char(crc & 0xFF);
     return bytes;
+}
+
+// Writes the project of the current chip as `name` into the fixture's folder, retagged.
+void WriteRetagged(MainWindowFixture& fixture, const QString& name, const QByteArray& tag, const QByteArray& codes,
+                   const QByteArray& model)
+{
+    WriteAll(QDir(fixture.directory()).filePath(name),
+             Retagged(BuildProjectFile(*g_pChip, false, {}).bytes, tag, codes, model));
 }
 
 // What a refused open must leave as it was.
@@ -212,8 +252,7 @@ struct WindowState {
 // VQ1302 with a program as after a file load, shown, with a protected project's flag.
 void PrepareLoadedVq1302(MainWindowFixture& fixture)
 {
-    SelectModel(*fixture.window, QStringLiteral("VQ1302"));
-    FillImagesAsLoaded(*fixture.window);
+    LoadAsFromFile(*fixture.window, QStringLiteral("VQ1302"));
     g_bProtectedProject = 1;
     g_strLastFileName = QStringLiteral("before.hex");
     g_nDataClass = 0x77;
@@ -298,8 +337,7 @@ void TestProjectCommands::roundTrip()
     QFETCH(QString, listing);
     MainWindowFixture fixture;
     CbenchhostDlg& window = *fixture.window;
-    SelectModel(window, model);
-    FillImagesAsLoaded(*fixture.window);
+    LoadAsFromFile(window, model);
     const Images saved = ChipImages();
 
     Save(fixture, name);
@@ -338,8 +376,7 @@ void TestProjectCommands::roundTrip()
 void TestProjectCommands::savedHeaderOfTheCommand()
 {
     MainWindowFixture fixture;
-    SelectModel(*fixture.window, QStringLiteral("VQ21503"));
-    FillImagesAsLoaded(*fixture.window);
+    LoadAsFromFile(*fixture.window, QStringLiteral("VQ21503"));
     Save(fixture, QStringLiteral("header.qpk"));
     const QByteArray file = ReadAll(QDir(fixture.directory()).filePath(QStringLiteral("header.qpk")));
     // 16384 program bytes, no option area, 512 data bytes: the CRC stands at 0x7A + 0x4200 = 0x427A.
@@ -357,8 +394,7 @@ void TestProjectCommands::protectedProjectSavedUnderPlainNameStaysProtected()
 {
     MainWindowFixture fixture;
     CbenchhostDlg& window = *fixture.window;
-    SelectModel(window, QStringLiteral("VQ1302"));
-    FillImagesAsLoaded(*fixture.window);
+    LoadAsFromFile(window, QStringLiteral("VQ1302"));
     const Images saved = ChipImages();
     Save(fixture, QStringLiteral("first.qpz"));
     Open(fixture, QStringLiteral("first.qpz"));
@@ -382,8 +418,7 @@ void TestProjectCommands::protectedProjectSavedUnderPlainNameStaysProtected()
 void TestProjectCommands::familyEighteenProgramIsScrambledInTheFile()
 {
     MainWindowFixture fixture;
-    SelectModel(*fixture.window, QStringLiteral("RL1001"));
-    FillImagesAsLoaded(*fixture.window);
+    LoadAsFromFile(*fixture.window, QStringLiteral("RL1001"));
     Save(fixture, QStringLiteral("rl.qpk"));
     const QByteArray file = ReadAll(QDir(fixture.directory()).filePath(QStringLiteral("rl.qpk")));
     // Start value 0x5A: 03^5A = 59, 0A^59 = 53, 11^53 = 42, 18^42 = 5A.
@@ -415,8 +450,7 @@ void TestProjectCommands::saveNames()
     QFETCH(QString, written);
     QFETCH(bool, enciphered);
     MainWindowFixture fixture;
-    SelectModel(*fixture.window, QStringLiteral("C5120A"));
-    FillImagesAsLoaded(*fixture.window);
+    LoadAsFromFile(*fixture.window, QStringLiteral("C5120A"));
     g_bProtectedProject = protectedLoaded ? 1 : 0;
     Save(fixture, typed);
 
@@ -434,8 +468,7 @@ void TestProjectCommands::saveNames()
 void TestProjectCommands::replacedNameOfAnExistingFileAsks()
 {
     MainWindowFixture fixture;
-    SelectModel(*fixture.window, QStringLiteral("C5120A"));
-    FillImagesAsLoaded(*fixture.window);
+    LoadAsFromFile(*fixture.window, QStringLiteral("C5120A"));
     g_bProtectedProject = 1;
     const QString existing = QDir(fixture.directory()).filePath(QStringLiteral("kept.qpz"));
     WriteAll(existing, "old");
@@ -465,19 +498,13 @@ void TestProjectCommands::saveWithNothingLoaded()
 void TestProjectCommands::saveFailureNamesPathAndReason()
 {
     MainWindowFixture fixture;
-    SelectModel(*fixture.window, QStringLiteral("VQ1302"));
-    FillImagesAsLoaded(*fixture.window);
+    LoadAsFromFile(*fixture.window, QStringLiteral("VQ1302"));
     const QStringList before = StatusLines(*fixture.window);
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("missing/dir/p.qpk"));
     fixture.desktop.queueFileName(path);
     fixture.window->OnCommand(ID_SAVE_PROJECT);
 
-    QCOMPARE(fixture.desktop.messages().size(), 1);
-    const auto message = fixture.desktop.messages().first();
-    QVERIFY2(message.text.startsWith(QStringLiteral("保存文件失败：") + path + "\n"), qPrintable(message.text));
-    QVERIFY(message.text.size() > QStringLiteral("保存文件失败：\n").size() + path.size());
-    QCOMPARE(message.caption, QStringLiteral("错误！"));
-    QCOMPARE(StatusLines(*fixture.window), before);
+    CheckSaveFailed(fixture, path, before);
     QVERIFY(!QFile::exists(path));
 }
 
@@ -496,8 +523,7 @@ void TestProjectCommands::saveOverTheFileSizeLimitKeepsTheOldFile()
     QFETCH(QString, model);
     QFETCH(int, projectBytes);
     MainWindowFixture fixture;
-    SelectModel(*fixture.window, model);
-    FillImagesAsLoaded(*fixture.window);
+    LoadAsFromFile(*fixture.window, model);
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("p.qpk"));
     Save(fixture, QStringLiteral("p.qpk"));
     QCOMPARE(ReadAll(path).size(), projectBytes);
@@ -511,12 +537,7 @@ void TestProjectCommands::saveOverTheFileSizeLimitKeepsTheOldFile()
         Save(fixture, QStringLiteral("p.qpk"));
     }
 
-    QCOMPARE(fixture.desktop.messages().size(), 1);
-    const auto message = fixture.desktop.messages().first();
-    QVERIFY2(message.text.startsWith(QStringLiteral("保存文件失败：") + path + "\n"), qPrintable(message.text));
-    QVERIFY(message.text.size() > QStringLiteral("保存文件失败：\n").size() + path.size());
-    QCOMPARE(message.caption, QStringLiteral("错误！"));
-    QCOMPARE(StatusLines(*fixture.window), before);
+    CheckSaveFailed(fixture, path, before);
     QCOMPARE(ReadAll(path), existing);
     QCOMPARE(QDir(fixture.directory()).entryList({"p*"}, QDir::Files | QDir::Hidden), QStringList{"p.qpk"});
 }
@@ -584,8 +605,7 @@ void TestProjectCommands::changedByteGivesCrcWarning()
 {
     MainWindowFixture fixture;
     CbenchhostDlg& window = *fixture.window;
-    SelectModel(window, QStringLiteral("VQ1302"));
-    FillImagesAsLoaded(*fixture.window);
+    LoadAsFromFile(window, QStringLiteral("VQ1302"));
     Save(fixture, QStringLiteral("p.qpk"));
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("p.qpk"));
     QByteArray bytes = ReadAll(path);
@@ -626,13 +646,10 @@ void TestProjectCommands::chooserListsCandidatesInCatalogueOrder()
     QFETCH(int, pick);
     QFETCH(QStringList, listed);
     QFETCH(QString, opened);
-    QTemporaryDir directory;
-    MainWindowFixture fixture(TestCatalogue(directory));
+    TestCatalogueFixture fixture;
     CbenchhostDlg& window = *fixture.window;
-    SelectModel(window, QStringLiteral("SRC"));
-    FillImagesAsLoaded(*fixture.window);
-    const QByteArray file = Retagged(BuildProjectFile(*g_pChip, false, {}).bytes, tag, codes, "GONE");
-    WriteAll(QDir(fixture.directory()).filePath(QStringLiteral("c.qpk")), file);
+    LoadAsFromFile(window, QStringLiteral("SRC"));
+    WriteRetagged(fixture, QStringLiteral("c.qpk"), tag, codes, "GONE");
 
     QStringList shown;
     WhenModal([&](platform::TemplateDialog& dialog) {
@@ -661,16 +678,12 @@ void TestProjectCommands::chooserListsCandidatesInCatalogueOrder()
 
 void TestProjectCommands::chooserCancelledLoadsNothing()
 {
-    QTemporaryDir directory;
-    MainWindowFixture fixture(TestCatalogue(directory));
+    TestCatalogueFixture fixture;
     CbenchhostDlg& window = *fixture.window;
-    SelectModel(window, QStringLiteral("SRC"));
-    FillImagesAsLoaded(*fixture.window);
+    LoadAsFromFile(window, QStringLiteral("SRC"));
     BaseChip* const chip = g_pChip.get();
     g_bProtectedProject = 1;
-    const QByteArray file = Retagged(BuildProjectFile(*g_pChip, false, {}).bytes, "Stelvaronix_200",
-                                     QByteArray("\x33\x01\x05", 3), "GONE");
-    WriteAll(QDir(fixture.directory()).filePath(QStringLiteral("c.qpk")), file);
+    WriteRetagged(fixture, QStringLiteral("c.qpk"), "Stelvaronix_200", QByteArray("\x33\x01\x05", 3), "GONE");
 
     WhenModal([](platform::TemplateDialog& dialog) { dialog.reject(); });
     Open(fixture, QStringLiteral("c.qpk"));
@@ -690,9 +703,7 @@ void TestProjectCommands::noCandidate()
     CbenchhostDlg& window = *fixture.window;
     PrepareLoadedVq1302(fixture);
     BaseChip* const chip = g_pChip.get();
-    const QByteArray file = Retagged(BuildProjectFile(*g_pChip, false, {}).bytes, "Stelvaronix_200",
-                                     QByteArray("\x63\x09\x09", 3), "NOWHERE");
-    WriteAll(QDir(fixture.directory()).filePath(QStringLiteral("n.qpk")), file);
+    WriteRetagged(fixture, QStringLiteral("n.qpk"), "Stelvaronix_200", QByteArray("\x63\x09\x09", 3), "NOWHERE");
 
     Open(fixture, QStringLiteral("n.qpk"));
     QCOMPARE(fixture.desktop.messageTexts(), QStringList{"不支持的IC型号！"});
@@ -708,13 +719,11 @@ void TestProjectCommands::noCandidate()
 
 void TestProjectCommands::renamedRowIsFoundThroughItsEntry()
 {
-    QTemporaryDir directory;
-    MainWindowFixture fixture(TestCatalogue(directory));
+    TestCatalogueFixture fixture;
     CbenchhostDlg& window = *fixture.window;
     // As a size choice does: the row's model text changes, its list entry keeps the start-up text.
     g_McuTypeCatalog.setText(MCU_Model, 9, QStringLiteral("RENAMED"));
-    SelectModel(window, QStringLiteral("REN"));
-    FillImagesAsLoaded(*fixture.window);
+    LoadAsFromFile(window, QStringLiteral("REN"));
     QCOMPARE(g_pChip->m_strModel, QStringLiteral("RENAMED"));
     Save(fixture, QStringLiteral("r.qpk"));
 
@@ -739,18 +748,14 @@ void TestProjectCommands::chosenRowRefused()
 {
     QFETCH(QByteArray, model);
     QFETCH(QString, message);
-    QTemporaryDir directory;
-    MainWindowFixture fixture(TestCatalogue(directory));
+    TestCatalogueFixture fixture;
     CbenchhostDlg& window = *fixture.window;
     // A catalogue row that the MCU list does not show.
     g_McuTypeCatalog.setText(MCU_Model, 11, QStringLiteral("LATE"));
     g_McuTypeCatalog.setText(MCU_Class, 11, QStringLiteral("20"));
     g_nMcuTypeCount = 12;
-    SelectModel(window, QStringLiteral("SRC"));
-    FillImagesAsLoaded(*fixture.window);
-    const QByteArray file = Retagged(BuildProjectFile(*g_pChip, false, {}).bytes, "Stelvaronix_200",
-                                     QByteArray(3, '\0'), model);
-    WriteAll(QDir(fixture.directory()).filePath(QStringLiteral("x.qpk")), file);
+    LoadAsFromFile(window, QStringLiteral("SRC"));
+    WriteRetagged(fixture, QStringLiteral("x.qpk"), "Stelvaronix_200", QByteArray(3, '\0'), model);
     const WindowState before = WindowState::Of(window);
 
     Open(fixture, QStringLiteral("x.qpk"));
@@ -789,13 +794,8 @@ void TestProjectCommands::switchModel()
     QFETCH(QByteArray, option);
     QFETCH(QByteArray, data);
     QFETCH(QString, checksum);
-    QTemporaryDir directory;
-    MainWindowFixture fixture(TestCatalogue(directory));
+    SwitchFixture fixture(2);
     CbenchhostDlg& window = *fixture.window;
-    SelectModel(window, QStringLiteral("SRC"));
-    FillImagesAsLoaded(*fixture.window);
-    g_nDataClass = 18;
-    g_nDataSubClass = 2;
 
     QStringList listed;
     WhenModal([&](platform::TemplateDialog& dialog) {
@@ -835,8 +835,7 @@ void TestProjectCommands::switchWithinSeries()
 {
     MainWindowFixture fixture;
     CbenchhostDlg& window = *fixture.window;
-    SelectModel(window, QStringLiteral("SN2722"));
-    FillImagesAsLoaded(*fixture.window);
+    LoadAsFromFile(window, QStringLiteral("SN2722"));
     QStringList listed;
     WhenModal([&](platform::TemplateDialog& dialog) {
         auto* models = dialog.control<QComboBox>(Csaveas_qpkDlg::IDC_SWITCH_MODELS);
@@ -860,13 +859,8 @@ void TestProjectCommands::switchWithinSeries()
 
 void TestProjectCommands::switchCancelledChangesNothing()
 {
-    QTemporaryDir directory;
-    MainWindowFixture fixture(TestCatalogue(directory));
+    SwitchFixture fixture(1);
     CbenchhostDlg& window = *fixture.window;
-    SelectModel(window, QStringLiteral("SRC"));
-    FillImagesAsLoaded(*fixture.window);
-    g_nDataClass = 18;
-    g_nDataSubClass = 1;
     const WindowState before = WindowState::Of(window);
     WhenModal([](platform::TemplateDialog& dialog) {
         ChooseEntry(dialog.control<QComboBox>(Csaveas_qpkDlg::IDC_SWITCH_MODELS), 0);
@@ -903,16 +897,9 @@ void TestProjectCommands::classRefusalKeepsTheLoadedProject()
     QFETCH(int, field);
     QFETCH(QString, value);
     QFETCH(QStringList, messages);
-    QTemporaryDir directory;
-    MainWindowFixture fixture(TestCatalogue(directory));
+    SwitchFixture fixture(2);
     CbenchhostDlg& window = *fixture.window;
-    SelectModel(window, QStringLiteral("SRC"));
-    FillImagesAsLoaded(window);
-    g_nDataClass = 18;
-    g_nDataSubClass = 2;
-    WriteAll(QDir(fixture.directory()).filePath(QStringLiteral("rlz.qpk")),
-             Retagged(BuildProjectFile(*g_pChip, false, {}).bytes, "Stelvaronix_200", QByteArray("\x14\x02\x00", 3),
-                      "RLZ"));
+    WriteRetagged(fixture, QStringLiteral("rlz.qpk"), "Stelvaronix_200", QByteArray("\x14\x02\x00", 3), "RLZ");
     g_McuTypeCatalog.setText(field, row, value);
     const WindowState before = WindowState::Of(window);
     const QString optionPage = window.text(IDC_OPTION_TEXT);

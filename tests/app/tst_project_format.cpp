@@ -100,10 +100,19 @@ QByteArray SmallChipFile()
     return file;
 }
 
-void SetBigEndian16(QByteArray& bytes, int offset, int value)
+// `bytes` with one byte changed.
+QByteArray WithByte(QByteArray bytes, int offset, char value)
+{
+    bytes[offset] = value;
+    return bytes;
+}
+
+// `bytes` with a 16-bit field changed, high byte first.
+QByteArray WithBigEndian16(QByteArray bytes, int offset, int value)
 {
     bytes[offset] = char(value >> 8);
     bytes[offset + 1] = char(value);
+    return bytes;
 }
 
 }  // namespace
@@ -435,36 +444,16 @@ private slots:
         QTest::newRow("header and one CRC byte") << good.left(0x7B) << ProjectFileCheck::Malformed;
         QTest::newRow("one byte short") << good.chopped(1) << ProjectFileCheck::Malformed;
         QTest::newRow("one byte more") << good + '\0' << ProjectFileCheck::Malformed;
-        QByteArray programOffset = good;
-        SetBigEndian16(programOffset, 0x52, 0x7B);
-        QTest::newRow("program offset") << programOffset << ProjectFileCheck::Malformed;
-        QByteArray optionOffset = good;
-        SetBigEndian16(optionOffset, 0x54, 0x8F);
-        QTest::newRow("option offset") << optionOffset << ProjectFileCheck::Malformed;
-        QByteArray dataOffset = good;
-        SetBigEndian16(dataOffset, 0x56, 0x8F);
-        QTest::newRow("data offset") << dataOffset << ProjectFileCheck::Malformed;
-        QByteArray endOffset = good;
-        SetBigEndian16(endOffset, 0x58, 0x95);
-        QTest::newRow("end offset") << endOffset << ProjectFileCheck::Malformed;
-        QByteArray programHigh = good;
-        SetBigEndian16(programHigh, 0x48, 0x0001);
-        QTest::newRow("program length high bits") << programHigh << ProjectFileCheck::Malformed;
-        QByteArray longerOption = good;
-        SetBigEndian16(longerOption, 0x44, 0x0003);
-        QTest::newRow("option length") << longerOption << ProjectFileCheck::Malformed;
-        QByteArray shorterData = good;
-        SetBigEndian16(shorterData, 0x46, 0x0002);
-        QTest::newRow("data length") << shorterData << ProjectFileCheck::Malformed;
-        QByteArray otherTag = good;
-        otherTag[14] = '1';
-        QTest::newRow("unknown tag") << otherTag << ProjectFileCheck::UnknownTag;
-        QByteArray tagWithoutEnd = good;
-        tagWithoutEnd[15] = 'X';
-        QTest::newRow("tag fills its field") << tagWithoutEnd << ProjectFileCheck::UnknownTag;
-        QByteArray changedProgram = good;
-        changedProgram[0x7A] = 0x55;
-        QTest::newRow("changed program byte") << changedProgram << ProjectFileCheck::Ok;
+        QTest::newRow("program offset") << WithBigEndian16(good, 0x52, 0x7B) << ProjectFileCheck::Malformed;
+        QTest::newRow("option offset") << WithBigEndian16(good, 0x54, 0x8F) << ProjectFileCheck::Malformed;
+        QTest::newRow("data offset") << WithBigEndian16(good, 0x56, 0x8F) << ProjectFileCheck::Malformed;
+        QTest::newRow("end offset") << WithBigEndian16(good, 0x58, 0x95) << ProjectFileCheck::Malformed;
+        QTest::newRow("program length high bits") << WithBigEndian16(good, 0x48, 0x0001) << ProjectFileCheck::Malformed;
+        QTest::newRow("option length") << WithBigEndian16(good, 0x44, 0x0003) << ProjectFileCheck::Malformed;
+        QTest::newRow("data length") << WithBigEndian16(good, 0x46, 0x0002) << ProjectFileCheck::Malformed;
+        QTest::newRow("unknown tag") << WithByte(good, 14, '1') << ProjectFileCheck::UnknownTag;
+        QTest::newRow("tag fills its field") << WithByte(good, 15, 'X') << ProjectFileCheck::UnknownTag;
+        QTest::newRow("changed program byte") << WithByte(good, 0x7A, 0x55) << ProjectFileCheck::Ok;
     }
 
     void malformedFiles()
