@@ -9,6 +9,7 @@
 
 #include <QListWidget>
 #include <QProgressBar>
+#include <QSignalBlocker>
 
 using namespace platform;
 
@@ -82,6 +83,7 @@ void CFirmwareDlg::AppendLogLine(const QString& text)
         return;
     }
     auto* list = m_window->control<QListWidget>(kLogId);
+    const QSignalBlocker blocker(list);
     if (list->count() > kLogLimit)
         list->clear();
     list->addItem(text);

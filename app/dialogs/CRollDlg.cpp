@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 #include <limits>
 
@@ -206,6 +207,7 @@ void CRollDlg::ApplyRollEnableState()
         return;
     }
     auto* info = control<QListWidget>(IDC_INFO);
+    const QSignalBlocker blocker(info);
     info->addItem(QStringLiteral("The MCU_OTP Width ") + SelectedMcuText(MCU_InsWidth) + QStringLiteral(" Bit"));
     info->setCurrentRow(info->count() - 1);
     EnableRollControls(true);

@@ -87,9 +87,8 @@ void FillTemplateItems(TemplateDialog& dialog)
         {D::IDC_SPEED, {"正常", "低速"}},
     };
     for (const auto& list : lists) {
-        auto* combo = dialog.control<QComboBox>(list.id);
-        combo->addItems(list.items);
-        combo->setCurrentIndex(-1);
+        dialog.addChoices(list.id, list.items);
+        dialog.setChoice(list.id, -1);
     }
 }
 

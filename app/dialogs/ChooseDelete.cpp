@@ -36,10 +36,11 @@ DialogLayout DeleteTemplate()
 
 ChooseDelete::ChooseDelete(QWidget* parent) : TemplateDialog(DeleteTemplate(), parent)
 {
-    auto* images = control<QComboBox>(IDC_IMAGE_NUMBER);
+    QStringList images;
     for (int i = 0; i < 16; ++i)
-        images->addItem(QString::number(i));
-    images->setCurrentIndex(-1);
+        images << QString::number(i);
+    addChoices(IDC_IMAGE_NUMBER, images);
+    setChoice(IDC_IMAGE_NUMBER, -1);
     connect(this, &TemplateDialog::controlClicked, this, [this](int id) {
         if (id == IDC_DELETE)
             OnDeleteImage();

@@ -3,6 +3,7 @@
 #include "app/project/ProjectModels.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 using namespace platform;
 
@@ -44,6 +45,7 @@ int CqpkDlg::DoModal()
 bool CqpkDlg::OnInitDialog()
 {
     auto* models = control<QComboBox>(IDC_QPK_MODELS);
+    const QSignalBlocker blocker(models);
     models->clear();
     models->addItems(g_ProjectModelCandidates);
     models->setCurrentIndex(models->count() > 0 ? 0 : -1);

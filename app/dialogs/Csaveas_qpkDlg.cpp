@@ -6,6 +6,7 @@
 #include "platform/Desktop.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 using namespace platform;
 
@@ -51,6 +52,7 @@ bool Csaveas_qpkDlg::OnInitDialog()
 {
     BuildSwitchModelList(g_pChip ? g_pChip->m_strSeries : QString());
     auto* models = control<QComboBox>(IDC_SWITCH_MODELS);
+    const QSignalBlocker blocker(models);
     models->clear();
     for (int i = 0; i < g_nSwitchModelCount; ++i)
         models->addItem(g_SwitchModels[std::size_t(i)]);

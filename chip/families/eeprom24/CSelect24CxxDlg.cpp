@@ -35,9 +35,11 @@ CSelect24CxxDlg::CSelect24CxxDlg(QWidget* parent)
     : TemplateDialog(Select24CxxTemplate(), parent)
     , m_sizeList(control<QComboBox>(kSizeListId))
 {
+    QStringList devices;
     for (const char* device : kDevices)
-        m_sizeList->addItem(QString::fromLatin1(device));
-    m_sizeList->setCurrentIndex(-1);
+        devices << QString::fromLatin1(device);
+    addChoices(kSizeListId, devices);
+    setChoice(kSizeListId, -1);
     connect(this, &TemplateDialog::controlClicked, this, [this](int id) {
         if (id == 1)
             OnOK();
