@@ -122,6 +122,16 @@ Chip& MakeChip(Chip* chip)
     return *chip;
 }
 
+// An EntryChip of an 8-bit row with two option bytes, the first of them
+// `optionBytes`, made the current chip.
+EntryChip& MakeEntryChip(std::initializer_list<std::uint8_t> optionBytes)
+{
+    SelectRow(8, 0, 2);
+    EntryChip& chip = MakeChip(new EntryChip);
+    std::copy(optionBytes.begin(), optionBytes.end(), chip.OptionImage().begin());
+    return chip;
+}
+
 QString PlainText(QWidget* edit)
 {
     return qobject_cast<QPlainTextEdit*>(edit)->toPlainText().replace('\n', QStringLiteral("\r\n"));
@@ -181,6 +191,15 @@ void ShowDialog(QDialog& dialog)
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 }
+
+// The entry editor on the current chip, shown, with its entry list and choice list.
+struct ShownEntryEditor {
+    ShownEntryEditor() { ShowDialog(dialog); }
+
+    CConfigDlg dialog;
+    QListWidget* entries = dialog.control<QListWidget>(CConfigDlg::kEntryListId);
+    QListWidget* choices = dialog.control<QListWidget>(CConfigDlg::kChoiceListId);
+};
 
 // Runs `act` on the modal dialog that `open` starts, then leaves it with
 // button `endWith` (1 OK, 2 Cancel).
@@ -490,10 +509,7 @@ private slots:
 
     void configOpens()
     {
-        SelectRow(8, 0, 2);
-        EntryChip& chip = MakeChip(new EntryChip);
-        chip.OptionImage()[0] = 0x10;
-        chip.OptionImage()[1] = 0x05;
+        EntryChip& chip = MakeEntryChip({0x10, 0x05});
         CConfigDlg dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("选项配置"));
         QCOMPARE(dialog.control<QLabel>(1393)->text(), QStringLiteral("VQ-TEST Option"));
@@ -518,14 +534,8 @@ private slots:
 
     void configChoiceEntry()
     {
-        SelectRow(8, 0, 2);
-        EntryChip& chip = MakeChip(new EntryChip);
-        chip.OptionImage()[0] = 0x10;
-        chip.OptionImage()[1] = 0x05;
-        CConfigDlg dialog;
-        ShowDialog(dialog);
-        auto* entries = dialog.control<QListWidget>(1391);
-        auto* choices = dialog.control<QListWidget>(1392);
+        EntryChip& chip = MakeEntryChip({0x10, 0x05});
+        auto [dialog, entries, choices] = ShownEntryEditor();
 
         ClickLine(entries, 0);
         QCOMPARE(chip.modes, QList<int>({1, 1}));
@@ -554,13 +564,8 @@ private slots:
 
     void configBitEntry()
     {
-        SelectRow(8, 0, 2);
-        EntryChip& chip = MakeChip(new EntryChip);
-        chip.OptionImage()[0] = 0x15;
-        CConfigDlg dialog;
-        ShowDialog(dialog);
-        auto* entries = dialog.control<QListWidget>(1391);
-        auto* choices = dialog.control<QListWidget>(1392);
+        EntryChip& chip = MakeEntryChip({0x15});
+        auto [dialog, entries, choices] = ShownEntryEditor();
 
         ClickLine(entries, 0);
         ClickLine(entries, 1);
@@ -607,14 +612,8 @@ private slots:
     void configEntryListKeepsItsSelection()
     {
         QFETCH(int, way);
-        SelectRow(8, 0, 2);
-        EntryChip& chip = MakeChip(new EntryChip);
-        chip.OptionImage()[0] = 0x10;
-        chip.OptionImage()[1] = 0x05;
-        CConfigDlg dialog;
-        ShowDialog(dialog);
-        auto* entries = dialog.control<QListWidget>(1391);
-        auto* choices = dialog.control<QListWidget>(1392);
+        EntryChip& chip = MakeEntryChip({0x10, 0x05});
+        auto [dialog, entries, choices] = ShownEntryEditor();
         ClickLine(entries, 0);
         if (way == 0)
             QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, QPoint(10, entries->viewport()->height() - 4));
@@ -642,10 +641,7 @@ private slots:
     void configOkAndCancel()
     {
         QFETCH(int, button);
-        SelectRow(8, 0, 2);
-        EntryChip& chip = MakeChip(new EntryChip);
-        chip.OptionImage()[0] = 0x10;
-        chip.OptionImage()[1] = 0x05;
+        EntryChip& chip = MakeEntryChip({0x10, 0x05});
         platform::MemoryControls window;
         RunModal<CConfigDlg>(
             [&] { chip.EditOptions(window); },
