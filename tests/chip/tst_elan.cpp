@@ -59,7 +59,6 @@ class TestElan : public QObject {
 
 private slots:
     void init() { ResetWorkbenchState(); }
-    void cleanup() { g_pChip.reset(); }
 
     void factoryRows_data()
     {
