@@ -11,6 +11,7 @@
 
 #include "tests/support/CatalogueRow.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/FactoryTable.h"
 
 #include <QListWidget>
 #include <QTableWidget>
@@ -28,11 +29,17 @@ struct RowSizes {
     int width = 8;
 };
 
+// Family 51's catalogue row for `subtype`, of the given sizes.
+CatalogueRow Row(int subtype, RowSizes sizes)
+{
+    return {.model = QStringLiteral("VQTAB"), .subtype = subtype, .width = sizes.width, .rom = sizes.rom,
+            .option = sizes.option, .eeprom = sizes.eeprom};
+}
+
 // The class of family 51's subtype, built by the factory for a row of the given sizes.
 std::unique_ptr<BaseChip> Build(int subtype, RowSizes sizes = {})
 {
-    return BuildChipForRow({.model = QStringLiteral("VQTAB"), .subtype = subtype, .width = sizes.width,
-                            .rom = sizes.rom, .option = sizes.option, .eeprom = sizes.eeprom});
+    return BuildChipForRow(Row(subtype, sizes));
 }
 
 // The chip of the subtype as the current chip, blank.
@@ -141,39 +148,25 @@ private slots:
 
     void rowsTooSmallAreRefused_data()
     {
-        QTest::addColumn<int>("subtype");
-        QTest::addColumn<int>("rom");
-        QTest::addColumn<int>("option");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("built");
-        QTest::newRow("TX3729 3 option bytes") << 10 << 0x2000 << 3 << 8 << false;
-        QTest::newRow("TX3729 4 option bytes") << 10 << 0x2000 << 4 << 8 << true;
-        QTest::newRow("Kel8F3116 4 option bytes") << 11 << 0x4000 << 4 << 8 << false;
-        QTest::newRow("Kel8F3116 5 option bytes") << 11 << 0x4000 << 5 << 8 << true;
-        QTest::newRow("VQ17A83 27 option bytes") << 9 << 0x4000 << 27 << 8 << false;
-        QTest::newRow("VQ17A83 28 option bytes") << 9 << 0x4000 << 28 << 8 << true;
-        QTest::newRow("VQ20A02 0x3FFF program") << 19 << 0x3FFF << 32 << 8 << false;
-        QTest::newRow("VQ20A02 0x4000 program") << 19 << 0x4000 << 32 << 8 << true;
-        QTest::newRow("VQ20A49 0x3FFF program") << 21 << 0x3FFF << 0 << 8 << false;
-        QTest::newRow("VQ19A06 0x1FFF program") << 15 << 0x1FFF << 32 << 8 << false;
-        QTest::newRow("VQ19A06 0x2000 program") << 15 << 0x2000 << 32 << 8 << true;
-        QTest::newRow("VQ20A03 0x7FFF program") << 12 << 0x7FFF << 0 << 8 << false;
-        QTest::newRow("VQ20A03 0x8000 program") << 12 << 0x8000 << 0 << 8 << true;
-        QTest::newRow("VQ19A08 0xFFFF program") << 13 << 0xFFFF << 0 << 8 << false;
-        QTest::newRow("VQ1521 14-bit words") << 8 << 0x8000 << 0 << 14 << false;
+        AddFactoryTableColumns();
+        QTest::newRow("TX3729 3 option bytes") << Row(10, {.rom = 0x2000, .option = 3, .width = 8}) << false;
+        QTest::newRow("TX3729 4 option bytes") << Row(10, {.rom = 0x2000, .option = 4, .width = 8}) << true;
+        QTest::newRow("Kel8F3116 4 option bytes") << Row(11, {.rom = 0x4000, .option = 4, .width = 8}) << false;
+        QTest::newRow("Kel8F3116 5 option bytes") << Row(11, {.rom = 0x4000, .option = 5, .width = 8}) << true;
+        QTest::newRow("VQ17A83 27 option bytes") << Row(9, {.rom = 0x4000, .option = 27, .width = 8}) << false;
+        QTest::newRow("VQ17A83 28 option bytes") << Row(9, {.rom = 0x4000, .option = 28, .width = 8}) << true;
+        QTest::newRow("VQ20A02 0x3FFF program") << Row(19, {.rom = 0x3FFF, .option = 32, .width = 8}) << false;
+        QTest::newRow("VQ20A02 0x4000 program") << Row(19, {.rom = 0x4000, .option = 32, .width = 8}) << true;
+        QTest::newRow("VQ20A49 0x3FFF program") << Row(21, {.rom = 0x3FFF, .option = 0, .width = 8}) << false;
+        QTest::newRow("VQ19A06 0x1FFF program") << Row(15, {.rom = 0x1FFF, .option = 32, .width = 8}) << false;
+        QTest::newRow("VQ19A06 0x2000 program") << Row(15, {.rom = 0x2000, .option = 32, .width = 8}) << true;
+        QTest::newRow("VQ20A03 0x7FFF program") << Row(12, {.rom = 0x7FFF, .option = 0, .width = 8}) << false;
+        QTest::newRow("VQ20A03 0x8000 program") << Row(12, {.rom = 0x8000, .option = 0, .width = 8}) << true;
+        QTest::newRow("VQ19A08 0xFFFF program") << Row(13, {.rom = 0xFFFF, .option = 0, .width = 8}) << false;
+        QTest::newRow("VQ1521 14-bit words") << Row(8, {.rom = 0x8000, .option = 0, .width = 14}) << false;
     }
 
-    void rowsTooSmallAreRefused()
-    {
-        QFETCH(int, subtype);
-        QFETCH(int, rom);
-        QFETCH(int, option);
-        QFETCH(int, width);
-        QFETCH(bool, built);
-        platform::ScriptedDesktop desktop;
-        QCOMPARE(Build(subtype, {.rom = rom, .option = option, .width = width}) != nullptr, built);
-        QCOMPARE(desktop.messages().size(), built ? 0 : 1);
-    }
+    void rowsTooSmallAreRefused() { CheckFactoryTableRow(); }
 
     void blankPatterns_data()
     {

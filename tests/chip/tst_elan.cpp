@@ -5,16 +5,23 @@
 #include "platform/ScriptedDesktop.h"
 
 #include "tests/support/CatalogueRow.h"
+#include "tests/support/FactoryTable.h"
 
 #include <QtTest>
 
 namespace {
 
-// The class that the factory builds for family 16 and `subtype`, after ResetImage.
+// Family 16's catalogue row for `subtype`.
+CatalogueRow ElanRow(int subtype, int words, int optionWords, int width)
+{
+    return {.model = QStringLiteral("ELANTEST"), .family = 16, .subtype = subtype, .width = width, .rom = words,
+            .option = optionWords};
+}
+
+// The class that the factory builds for the row, after ResetImage.
 std::unique_ptr<BaseChip> BuildElanChip(int subtype, int words = 4, int optionWords = 5, int width = 14)
 {
-    return BuildChipForRow({.model = QStringLiteral("ELANTEST"), .family = 16, .subtype = subtype, .width = width,
-                            .rom = words, .option = optionWords});
+    return BuildChipForRow(ElanRow(subtype, words, optionWords, width));
 }
 
 QString ClassOf(const BaseChip& chip)
@@ -52,7 +59,6 @@ class TestElan : public QObject {
 
 private slots:
     void init() { ResetWorkbenchState(); }
-    void cleanup() { g_pChip.reset(); }
 
     void factoryRows_data()
     {
@@ -84,30 +90,19 @@ private slots:
 
     void factoryRefusesRowsTooSmall_data()
     {
-        QTest::addColumn<int>("optionWords");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("built");
-        QTest::newRow("5 option words of 14 bits") << 5 << 14 << true;
-        QTest::newRow("9-bit words") << 5 << 9 << true;
-        QTest::newRow("16-bit words") << 5 << 16 << true;
-        QTest::newRow("4 option words") << 4 << 14 << false;
-        QTest::newRow("no option words") << 0 << 14 << false;
-        QTest::newRow("8-bit words") << 10 << 8 << false;
-        QTest::newRow("17-bit words") << 5 << 17 << false;
-    }
-
-    void factoryRefusesRowsTooSmall()
-    {
-        QFETCH(int, optionWords);
-        QFETCH(int, width);
-        QFETCH(bool, built);
+        AddFactoryTableColumns();
         for (int subtype : {0, 1, 2, 4, 5}) {
-            platform::ScriptedDesktop desktop;
-            const auto chip = BuildElanChip(subtype, 4, optionWords, width);
-            QCOMPARE(chip != nullptr, built);
-            QCOMPARE(desktop.messages().size(), built ? 0 : 1);
+            QTest::addRow("%d: 5 option words of 14 bits", subtype) << ElanRow(subtype, 4, 5, 14) << true;
+            QTest::addRow("%d: 9-bit words", subtype) << ElanRow(subtype, 4, 5, 9) << true;
+            QTest::addRow("%d: 16-bit words", subtype) << ElanRow(subtype, 4, 5, 16) << true;
+            QTest::addRow("%d: 4 option words", subtype) << ElanRow(subtype, 4, 4, 14) << false;
+            QTest::addRow("%d: no option words", subtype) << ElanRow(subtype, 4, 0, 14) << false;
+            QTest::addRow("%d: 8-bit words", subtype) << ElanRow(subtype, 4, 10, 8) << false;
+            QTest::addRow("%d: 17-bit words", subtype) << ElanRow(subtype, 4, 5, 17) << false;
         }
     }
+
+    void factoryRefusesRowsTooSmall() { CheckFactoryTableRow(); }
 
     void blankPattern_data()
     {

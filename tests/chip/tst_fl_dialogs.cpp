@@ -18,6 +18,7 @@
 
 namespace {
 
+enum class Series { E53, U83 };
 enum class Change { None, SecurityOn, SecurityOff, WdtOff, CpuClockFullSpeed12, Protect };
 
 void ClickRow(CCfgListDlg& dialog, int row)
@@ -89,10 +90,19 @@ U83OptionFields Changed(U83OptionFields fields, Change change)
     return fields;
 }
 
+// The words of `series` decoded, one control changed, encoded again.
+FlOptionWords Recode(Series series, FlOptionWords words, Change change)
+{
+    if (series == Series::E53)
+        return EncodeE53Options(Changed(DecodeE53Options(words), change), words);
+    return EncodeU83Options(Changed(DecodeU83Options(words), change), words);
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(E53OptionFields)
 Q_DECLARE_METATYPE(U83OptionFields)
+Q_DECLARE_METATYPE(Series)
 Q_DECLARE_METATYPE(Change)
 
 class TestFlDialogs : public QObject {
@@ -147,32 +157,45 @@ private slots:
     }
 
     // Decode, change one control, encode.
-    void e53Encode_data()
+    void encode_data()
     {
+        QTest::addColumn<Series>("series");
         QTest::addColumn<int>("word0");
         QTest::addColumn<int>("word1");
         QTest::addColumn<Change>("change");
         QTest::addColumn<int>("encoded0");
         QTest::addColumn<int>("encoded1");
-        QTest::addRow("security on keeps bit 10") << 0x1FFF << 0x1FFF << Change::SecurityOn << 0x1FFF << 0x1FFD;
-        QTest::addRow("security off again") << 0x1FFF << 0x1FFD << Change::SecurityOff << 0x1FFF << 0x1FFF;
-        QTest::addRow("security off sets bit 10") << 0x1FFF << 0x1BFF << Change::SecurityOff << 0x1FFF << 0x1FFF;
-        QTest::addRow("period 01 becomes 00") << 0x1FFF << 0x1FF7 << Change::WdtOff << 0x1FFF << 0x1FF2;
-        QTest::addRow("oscillator without entry keeps its bits") << 0x1FF9 << 0x1FFF << Change::WdtOff << 0x1FF9
-                                                                 << 0x1FFE;
-        QTest::addRow("bits without control kept") << 0x0AD5 << 0x0B99 << Change::None << 0x0AD5 << 0x0B99;
-        QTest::addRow("high bits kept") << 0xE000 << 0xF000 << Change::None << 0xE000 << 0xF000;
+        QTest::addRow("E53: security on keeps bit 10")
+            << Series::E53 << 0x1FFF << 0x1FFF << Change::SecurityOn << 0x1FFF << 0x1FFD;
+        QTest::addRow("E53: security off again")
+            << Series::E53 << 0x1FFF << 0x1FFD << Change::SecurityOff << 0x1FFF << 0x1FFF;
+        QTest::addRow("E53: security off sets bit 10")
+            << Series::E53 << 0x1FFF << 0x1BFF << Change::SecurityOff << 0x1FFF << 0x1FFF;
+        QTest::addRow("E53: period 01 becomes 00")
+            << Series::E53 << 0x1FFF << 0x1FF7 << Change::WdtOff << 0x1FFF << 0x1FF2;
+        QTest::addRow("E53: oscillator without entry keeps its bits")
+            << Series::E53 << 0x1FF9 << 0x1FFF << Change::WdtOff << 0x1FF9 << 0x1FFE;
+        QTest::addRow("E53: bits without control kept")
+            << Series::E53 << 0x0AD5 << 0x0B99 << Change::None << 0x0AD5 << 0x0B99;
+        QTest::addRow("E53: high bits kept") << Series::E53 << 0xE000 << 0xF000 << Change::None << 0xE000 << 0xF000;
+        QTest::addRow("U83: XOUT 10 becomes 11") << Series::U83 << 0x3FFF << 0x3FFB << Change::None << 0x3FFF << 0x3FFF;
+        QTest::addRow("U83: XOUT 11 stays") << Series::U83 << 0x3FFF << 0x3FFF << Change::None << 0x3FFF << 0x3FFF;
+        QTest::addRow("U83: 12MHz full speed")
+            << Series::U83 << 0x1FFF << 0x3FFF << Change::CpuClockFullSpeed12 << 0x3FF7 << 0x3FFF;
+        QTest::addRow("U83: protected clears bit 0")
+            << Series::U83 << 0x3FFF << 0x3FFF << Change::Protect << 0x3FFE << 0x3FFF;
+        QTest::addRow("U83: WDT off") << Series::U83 << 0x3FFF << 0x0000 << Change::WdtOff << 0x2FFF << 0x0000;
     }
 
-    void e53Encode()
+    void encode()
     {
+        QFETCH(Series, series);
         QFETCH(int, word0);
         QFETCH(int, word1);
         QFETCH(Change, change);
         QFETCH(int, encoded0);
         QFETCH(int, encoded1);
-        const FlOptionWords words{std::uint16_t(word0), std::uint16_t(word1)};
-        const FlOptionWords encoded = EncodeE53Options(Changed(DecodeE53Options(words), change), words);
+        const FlOptionWords encoded = Recode(series, {std::uint16_t(word0), std::uint16_t(word1)}, change);
         QCOMPARE(encoded.word0, encoded0);
         QCOMPARE(encoded.word1, encoded1);
     }
@@ -193,33 +216,6 @@ private slots:
         QVERIFY(DecodeU83Options({0x2002, 0x0006})
                 == (U83OptionFields{.protect = true, .wdt = false, .porTime = 1, .cpuClock = 2, .wdtTime = 2,
                                     .xoutClock = 1, .vbus = 0}));
-    }
-
-    void u83Encode_data()
-    {
-        QTest::addColumn<int>("word0");
-        QTest::addColumn<int>("word1");
-        QTest::addColumn<Change>("change");
-        QTest::addColumn<int>("encoded0");
-        QTest::addColumn<int>("encoded1");
-        QTest::addRow("XOUT 10 becomes 11") << 0x3FFF << 0x3FFB << Change::None << 0x3FFF << 0x3FFF;
-        QTest::addRow("XOUT 11 stays") << 0x3FFF << 0x3FFF << Change::None << 0x3FFF << 0x3FFF;
-        QTest::addRow("12MHz full speed") << 0x1FFF << 0x3FFF << Change::CpuClockFullSpeed12 << 0x3FF7 << 0x3FFF;
-        QTest::addRow("protected clears bit 0") << 0x3FFF << 0x3FFF << Change::Protect << 0x3FFE << 0x3FFF;
-        QTest::addRow("WDT off") << 0x3FFF << 0x0000 << Change::WdtOff << 0x2FFF << 0x0000;
-    }
-
-    void u83Encode()
-    {
-        QFETCH(int, word0);
-        QFETCH(int, word1);
-        QFETCH(Change, change);
-        QFETCH(int, encoded0);
-        QFETCH(int, encoded1);
-        const FlOptionWords words{std::uint16_t(word0), std::uint16_t(word1)};
-        const FlOptionWords encoded = EncodeU83Options(Changed(DecodeU83Options(words), change), words);
-        QCOMPARE(encoded.word0, encoded0);
-        QCOMPARE(encoded.word1, encoded1);
     }
 
     void optionWordTexts()

@@ -11,6 +11,7 @@
 
 #include "tests/support/CatalogueRow.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/FactoryTable.h"
 
 #include <QListWidget>
 #include <QTableWidget>
@@ -29,10 +30,15 @@ struct HtRow {
     int width = 14;
 };
 
+CatalogueRow HtCatalogueRow(const HtRow& row)
+{
+    return {.model = QStringLiteral("HTTEST"), .family = 12, .subtype = row.subtype, .width = row.width,
+            .rom = row.words, .option = row.optionWords, .eeprom = row.dataBytes};
+}
+
 std::unique_ptr<BaseChip> BuildHtChip(const HtRow& row)
 {
-    return BuildChipForRow({.model = QStringLiteral("HTTEST"), .family = 12, .subtype = row.subtype, .width = row.width,
-                            .rom = row.words, .option = row.optionWords, .eeprom = row.dataBytes});
+    return BuildChipForRow(HtCatalogueRow(row));
 }
 
 // A section file: `lead` bytes before the marker, the program section, an
@@ -155,25 +161,16 @@ private slots:
 
     void factoryRefusesSmallRows_data()
     {
-        QTest::addColumn<int>("subtype");
-        QTest::addColumn<int>("words");
-        QTest::addColumn<int>("optionWords");
-        QTest::addColumn<int>("dataBytes");
-        QTest::newRow("31 option words") << 1 << 8 << 31 << 0;
-        QTest::newRow("VQ1520 below 0x2000 program bytes") << 11 << 4095 << 32 << 0;
-        QTest::newRow("VQ1618 below 64 data bytes") << 19 << 8 << 32 << 63;
+        AddFactoryTableColumns();
+        QTest::newRow("31 option words")
+            << HtCatalogueRow({.subtype = 1, .words = 8, .optionWords = 31, .dataBytes = 0}) << false;
+        QTest::newRow("VQ1520 below 0x2000 program bytes")
+            << HtCatalogueRow({.subtype = 11, .words = 4095, .optionWords = 32, .dataBytes = 0}) << false;
+        QTest::newRow("VQ1618 below 64 data bytes")
+            << HtCatalogueRow({.subtype = 19, .words = 8, .optionWords = 32, .dataBytes = 63}) << false;
     }
 
-    void factoryRefusesSmallRows()
-    {
-        QFETCH(int, subtype);
-        QFETCH(int, words);
-        QFETCH(int, optionWords);
-        QFETCH(int, dataBytes);
-        platform::ScriptedDesktop desktop;
-        QVERIFY(!BuildHtChip({.subtype = subtype, .words = words, .optionWords = optionWords, .dataBytes = dataBytes}));
-        QCOMPARE(desktop.messages().size(), 1);
-    }
+    void factoryRefusesSmallRows() { CheckFactoryTableRow(); }
 
     void blankImage()
     {

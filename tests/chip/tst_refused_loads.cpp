@@ -92,8 +92,6 @@ QByteArray Vq1520Program(int first, int used)
 
 }  // namespace
 
-Q_DECLARE_METATYPE(CatalogueRow)
-
 class TestRefusedLoads : public QObject {
     Q_OBJECT
 private slots:

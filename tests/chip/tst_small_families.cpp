@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 
 #include "tests/support/CatalogueRow.h"
+#include "tests/support/FactoryTable.h"
 
 #include <QtTest>
 
@@ -16,10 +17,15 @@
 
 namespace {
 
+CatalogueRow Row(int family, int subtype, int width, int words, int optionWords)
+{
+    return {.model = QStringLiteral("SMALL"), .family = family, .subtype = subtype, .width = width, .rom = words,
+            .option = optionWords};
+}
+
 std::unique_ptr<BaseChip> Build(int family, int subtype, int width, int words, int optionWords = 0)
 {
-    return BuildChipForRow({.model = QStringLiteral("SMALL"), .family = family, .subtype = subtype, .width = width,
-                            .rom = words, .option = optionWords});
+    return BuildChipForRow(Row(family, subtype, width, words, optionWords));
 }
 
 std::unique_ptr<BaseChip> Cms(int words = 16)
@@ -94,29 +100,15 @@ private slots:
 
     void factoryRefusesSmallRows_data()
     {
-        QTest::addColumn<int>("family");
-        QTest::addColumn<int>("subtype");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("words");
-        QTest::addColumn<int>("optionWords");
-        QTest::newRow("CMS with 6 option bytes") << 15 << 1 << 14 << 16 << 3;
-        QTest::newRow("CMS with byte-wide words") << 15 << 1 << 8 << 16 << 8;
-        QTest::newRow("4910 below 1024 bytes") << 17 << 1 << 8 << 1023 << 0;
-        QTest::newRow("4911 below 1024 bytes") << 17 << 2 << 8 << 1023 << 0;
-        QTest::newRow("VQ1224 without byte 63") << 13 << 1 << 8 << 63 << 0;
+        AddFactoryTableColumns();
+        QTest::newRow("CMS with 6 option bytes") << Row(15, 1, 14, 16, 3) << false;
+        QTest::newRow("CMS with byte-wide words") << Row(15, 1, 8, 16, 8) << false;
+        QTest::newRow("4910 below 1024 bytes") << Row(17, 1, 8, 1023, 0) << false;
+        QTest::newRow("4911 below 1024 bytes") << Row(17, 2, 8, 1023, 0) << false;
+        QTest::newRow("VQ1224 without byte 63") << Row(13, 1, 8, 63, 0) << false;
     }
 
-    void factoryRefusesSmallRows()
-    {
-        QFETCH(int, family);
-        QFETCH(int, subtype);
-        QFETCH(int, width);
-        QFETCH(int, words);
-        QFETCH(int, optionWords);
-        platform::ScriptedDesktop desktop;
-        QVERIFY(!Build(family, subtype, width, words, optionWords));
-        QCOMPARE(desktop.messages().size(), 1);
-    }
+    void factoryRefusesSmallRows() { CheckFactoryTableRow(); }
 
     void cmsBlankAndLock()
     {

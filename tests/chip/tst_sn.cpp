@@ -7,6 +7,7 @@
 
 #include "tests/support/CatalogueRow.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/FactoryTable.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,12 +19,18 @@ namespace {
 constexpr int kWords = 1024;
 constexpr int kBytes = 2 * kWords;
 
-// The class that the factory builds for family 10 and `subtype`, on a row of
-// `words` program words and `optionWords` option words, after ResetImage.
+// Family 10's catalogue row for `subtype`: `words` program words and
+// `optionWords` option words.
+CatalogueRow SnRow(int subtype, int words, int optionWords)
+{
+    return {.model = QStringLiteral("SNTEST"), .family = 10, .subtype = subtype, .width = 16, .rom = words,
+            .option = optionWords};
+}
+
+// The class that the factory builds for the row, after ResetImage.
 std::unique_ptr<BaseChip> BuildSnChip(int subtype, int words = kWords, int optionWords = 0)
 {
-    return BuildChipForRow({.model = QStringLiteral("SNTEST"), .family = 10, .subtype = subtype, .width = 16,
-                            .rom = words, .option = optionWords});
+    return BuildChipForRow(SnRow(subtype, words, optionWords));
 }
 
 SNChip& Sn(const std::unique_ptr<BaseChip>& chip)
@@ -118,23 +125,13 @@ private slots:
 
     void factoryRefusesRowsTooSmall_data()
     {
-        QTest::addColumn<int>("subtype");
-        QTest::addColumn<int>("words");
-        QTest::addColumn<int>("optionWords");
-        QTest::newRow("no room for the option block") << 1 << 3 << 0;
-        QTest::newRow("VQ19A01 without its 32 option bytes") << 12 << kWords << 15;
-        QTest::newRow("VQ19A01 below 1024 words") << 12 << 1023 << 16;
+        AddFactoryTableColumns();
+        QTest::newRow("no room for the option block") << SnRow(1, 3, 0) << false;
+        QTest::newRow("VQ19A01 without its 32 option bytes") << SnRow(12, kWords, 15) << false;
+        QTest::newRow("VQ19A01 below 1024 words") << SnRow(12, 1023, 16) << false;
     }
 
-    void factoryRefusesRowsTooSmall()
-    {
-        QFETCH(int, subtype);
-        QFETCH(int, words);
-        QFETCH(int, optionWords);
-        platform::ScriptedDesktop desktop;
-        QVERIFY(!BuildSnChip(subtype, words, optionWords));
-        QCOMPARE(desktop.messages().size(), 1);
-    }
+    void factoryRefusesRowsTooSmall() { CheckFactoryTableRow(); }
 
     void blankImage_data()
     {

@@ -8,6 +8,7 @@
 #include "platform/ScriptedDesktop.h"
 
 #include "tests/support/CatalogueRow.h"
+#include "tests/support/FactoryTable.h"
 
 #include <QtTest>
 
@@ -17,10 +18,15 @@ namespace {
 
 constexpr int kWords = 16;  // 32 program bytes; 16 option words
 
+CatalogueRow TenxRow(int subtype, int width, int optionWords)
+{
+    return {.model = QStringLiteral("TENXTEST"), .family = 19, .subtype = subtype, .width = width, .rom = kWords,
+            .option = optionWords};
+}
+
 std::unique_ptr<BaseChip> BuildTenx(int subtype, int width = 16, int optionWords = 16)
 {
-    return BuildChipForRow({.model = QStringLiteral("TENXTEST"), .family = 19, .subtype = subtype, .width = width,
-                            .rom = kWords, .option = optionWords});
+    return BuildChipForRow(TenxRow(subtype, width, optionWords));
 }
 
 std::uint16_t Word(std::span<const std::uint8_t> image, int index)
@@ -83,20 +89,12 @@ private slots:
 
     void factoryRefuses_data()
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("optionWords");
-        QTest::newRow("byte-wide words") << 8 << 32;
-        QTest::newRow("15 option words") << 16 << 15;
+        AddFactoryTableColumns();
+        QTest::newRow("byte-wide words") << TenxRow(1, 8, 32) << false;
+        QTest::newRow("15 option words") << TenxRow(1, 16, 15) << false;
     }
 
-    void factoryRefuses()
-    {
-        QFETCH(int, width);
-        QFETCH(int, optionWords);
-        platform::ScriptedDesktop desktop;
-        QVERIFY(!BuildTenx(1, width, optionWords));
-        QCOMPARE(desktop.messages().size(), 1);
-    }
+    void factoryRefuses() { CheckFactoryTableRow(); }
 
     // n = 16 words: program words 0..15, option window words 16..31.
     void hexFiles_data()

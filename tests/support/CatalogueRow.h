@@ -4,6 +4,7 @@
 #include "chip/core/ChipClassTable.h"
 #include "chip/core/WorkbenchState.h"
 
+#include <QMetaType>
 #include <QString>
 
 #include <memory>
@@ -19,6 +20,8 @@ struct CatalogueRow {
     int option = 0;
     int eeprom = 0;
 };
+
+Q_DECLARE_METATYPE(CatalogueRow)
 
 inline void SelectCatalogueRow(const CatalogueRow& row)
 {
