@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "chip/catalogue/McuTypeCatalog.h"
+#include "chip/core/ChipClassTable.h"
 #include "platform/ScriptedDesktop.h"
 #include "platform/Settings.h"
 
@@ -61,6 +62,14 @@ void ReadCatalogueOf(const std::vector<ModelRow>& rows)
     ReadMcuTypeCatalog(xml.toUtf8(), QStringLiteral("fuzz catalogue"));
     if (g_nMcuTypeCount != int(rows.size()))
         Violated("the target's own catalogue is read whole");
+}
+
+std::unique_ptr<BaseChip> BuildCatalogueChip(int row)
+{
+    std::unique_ptr<BaseChip> chip = BuildChipForCatalogueRow(row);
+    if (!chip)
+        Violated("every model of the target's catalogue is built");
+    return chip;
 }
 
 void Violated(const char* rule)

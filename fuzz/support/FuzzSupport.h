@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chip/core/BaseChip.h"
 #include "platform/Controls.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -58,6 +60,8 @@ struct ModelRow {
 
 // Reads a catalogue of these rows through the catalogue's reader.
 void ReadCatalogueOf(const std::vector<ModelRow>& rows);
+// The chip of row `row` of that catalogue; every row is built.
+std::unique_ptr<BaseChip> BuildCatalogueChip(int row);
 
 // Takes fixed-size values from the front of the input, zero once it is used up.
 class InputReader {

@@ -7,7 +7,6 @@
 #include "fuzz/support/FuzzSupport.h"
 
 #include "chip/core/BaseChip.h"
-#include "chip/core/ChipClassTable.h"
 
 #include <array>
 #include <cstring>
@@ -44,9 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::ForgetMessages();
     fuzz::InputReader input(data, size);
     const auto choice = input.take<std::uint8_t>();
-    const std::unique_ptr<BaseChip> chip = BuildChipForCatalogueRow((choice & 0x0F) % int(kModels.size()));
-    if (!chip)
-        fuzz::Violated("every model of the target's catalogue is built");
+    const std::unique_ptr<BaseChip> chip = fuzz::BuildCatalogueChip((choice & 0x0F) % int(kModels.size()));
 
     const fuzz::Bytes program = fuzz::Copy(chip->ProgramImage());
     const fuzz::Bytes option = fuzz::Copy(chip->OptionImage());

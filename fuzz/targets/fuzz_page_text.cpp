@@ -6,7 +6,6 @@
 
 #include "app/window/PageReadBack.h"
 #include "chip/core/BaseChip.h"
-#include "chip/core/ChipClassTable.h"
 #include "platform/MemoryControls.h"
 
 #include <vector>
@@ -37,9 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::ForgetMessages();
     fuzz::InputReader input(data, size);
     const auto choice = input.take<std::uint8_t>();
-    const std::unique_ptr<BaseChip> chip = BuildChipForCatalogueRow((choice & 0x7F) % int(kModels.size()));
-    if (!chip)
-        fuzz::Violated("every model of the target's catalogue is built");
+    const std::unique_ptr<BaseChip> chip = fuzz::BuildCatalogueChip((choice & 0x7F) % int(kModels.size()));
     const QString text = QString::fromUtf8(input.rest());
     ReadPageText(*chip, (choice & 0x80) ? HexPageKind::Data : HexPageKind::Option, text);
 

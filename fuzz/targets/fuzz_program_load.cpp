@@ -152,9 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::InputReader input(data, size);
     const auto choice = input.take<std::uint8_t>();
     const auto name = input.take<std::uint8_t>();
-    const std::unique_ptr<BaseChip> chip = BuildChipForCatalogueRow(choice % int(Models().size()));
-    if (!chip)
-        fuzz::Violated("every model of the target's catalogue is built");
+    const std::unique_ptr<BaseChip> chip = fuzz::BuildCatalogueChip(choice % int(Models().size()));
 
     const fuzz::Bytes program = fuzz::Copy(chip->ProgramImage());
     const fuzz::Bytes option = fuzz::Copy(chip->OptionImage());

@@ -8,7 +8,6 @@
 #include "app/project/ProjectFileFormat.h"
 #include "app/project/ProjectModels.h"
 #include "chip/core/BaseChip.h"
-#include "chip/core/ChipClassTable.h"
 
 #include <vector>
 
@@ -27,9 +26,7 @@ const std::vector<fuzz::ModelRow> kModels = {
 
 std::unique_ptr<BaseChip> EmptyChip(int row)
 {
-    std::unique_ptr<BaseChip> chip = BuildChipForCatalogueRow(row);
-    if (!chip)
-        fuzz::Violated("every model of the target's catalogue is built");
+    std::unique_ptr<BaseChip> chip = fuzz::BuildCatalogueChip(row);
     chip->ResetImage();
     return chip;
 }

@@ -25,19 +25,6 @@ bool Enabled(platform::TemplateDialog& dialog, int id)
     return dialog.control(id)->isEnabled();
 }
 
-// Opens the offline settings dialog, lets `act` drive it, then closes it by
-// Cancel when it is still open; the dialog's result.
-int RunOfflineDialog(std::function<void(platform::TemplateDialog&)> act)
-{
-    CWriterConfigDlg dialog;
-    WhenModal([act, &dialog](platform::TemplateDialog& shown) {
-        act(shown);
-        if (dialog.isVisible())
-            dialog.reject();
-    });
-    return dialog.DoModal();
-}
-
 }  // namespace
 
 class TestPackageDialogs : public QObject {
@@ -150,7 +137,7 @@ private slots:
         ProgrammerStatus status;
         status.m_wImageFlags = 0x0800;
         SetProgrammerStatus(status);
-        RunOfflineDialog([](platform::TemplateDialog& shown) {
+        RunDialog<CWriterConfigDlg>([](platform::TemplateDialog& shown) {
             QCOMPARE(List(shown, D::IDC_VOLTAGE)->currentText(), QStringLiteral("5v"));
             QCOMPARE(List(shown, D::IDC_SPEED)->currentText(), QStringLiteral("正常"));
             QCOMPARE(List(shown, D::IDC_MODE)->currentIndex(), -1);
@@ -176,7 +163,7 @@ private slots:
     {
         DownloadDialogFixture fixture;
         fixture.selectRow(0);
-        const int result = RunOfflineDialog([&fixture](platform::TemplateDialog& shown) {
+        const int result = RunDialog<CWriterConfigDlg>([&fixture](platform::TemplateDialog& shown) {
             ClickControl(shown.control(1));
             ChooseEntry(List(shown, D::IDC_MODE), 0);
             ClickControl(shown.control(1));
@@ -199,7 +186,7 @@ private slots:
     {
         DownloadDialogFixture fixture;
         fixture.selectRow(0);
-        const int result = RunOfflineDialog([](platform::TemplateDialog& shown) {
+        const int result = RunDialog<CWriterConfigDlg>([](platform::TemplateDialog& shown) {
             ClickControl(shown.control(D::IDC_LIMIT));
             QVERIFY(Enabled(shown, D::IDC_LIMIT_COUNT));
             TypeText(shown, D::IDC_LIMIT_COUNT, QStringLiteral(" 25 "));
@@ -222,7 +209,7 @@ private slots:
         QCOMPARE(g_OfflineSettings.m_nVoltage, std::uint8_t(1));
         QCOMPARE(g_OfflineSettings.m_nSpeed, std::uint8_t(1));
 
-        RunOfflineDialog([](platform::TemplateDialog& shown) {
+        RunDialog<CWriterConfigDlg>([](platform::TemplateDialog& shown) {
             QVERIFY(!Enabled(shown, D::IDC_CHANNELS));
             QCOMPARE(List(shown, D::IDC_MODE)->currentIndex(), 1);
             QCOMPARE(List(shown, D::IDC_VOLTAGE)->currentText(), QStringLiteral("3.3v"));
@@ -238,7 +225,7 @@ private slots:
     {
         DownloadDialogFixture fixture;
         fixture.selectRow(0);
-        const int result = RunOfflineDialog([](platform::TemplateDialog& shown) {
+        const int result = RunDialog<CWriterConfigDlg>([](platform::TemplateDialog& shown) {
             ChooseEntry(List(shown, D::IDC_MODE), 1);
             ClickControl(shown.control(D::IDC_LIMIT));
             TypeText(shown, D::IDC_LIMIT_COUNT, QStringLiteral("12a"));
@@ -255,7 +242,7 @@ private slots:
         DownloadDialogFixture fixture;
         fixture.selectRow(0);
         g_bProtectedProject = 1;
-        const int result = RunOfflineDialog([](platform::TemplateDialog& shown) {
+        const int result = RunDialog<CWriterConfigDlg>([](platform::TemplateDialog& shown) {
             for (int id : {D::IDC_LIMIT, D::IDC_NO_UPLOAD, D::IDC_NO_READ_OUT, D::IDC_LIMIT_COUNT})
                 QVERIFY(!Enabled(shown, id));
             QVERIFY(Checked(shown, D::IDC_LIMIT));
@@ -272,7 +259,7 @@ private slots:
     {
         DownloadDialogFixture fixture;
         fixture.selectRow(1);
-        const int result = RunOfflineDialog([](platform::TemplateDialog& shown) {
+        const int result = RunDialog<CWriterConfigDlg>([](platform::TemplateDialog& shown) {
             ChooseEntry(List(shown, D::IDC_IMAGE_NUMBER), 7);
             ChooseEntry(List(shown, D::IDC_PACKAGE_LIST), 1);
             QVERIFY(LabelText(shown, D::IDC_PACKAGE_NOTES).startsWith(QStringLiteral("L2\r\nL3\r\nL4\r\n")));
@@ -288,7 +275,7 @@ private slots:
     {
         DownloadDialogFixture fixture;
         fixture.selectRow(2);
-        RunOfflineDialog([](platform::TemplateDialog& shown) {
+        RunDialog<CWriterConfigDlg>([](platform::TemplateDialog& shown) {
             ChooseEntry(List(shown, D::IDC_MODE), 1);
             ClickControl(shown.control(1));
             ClickControl(shown.control(1));
@@ -301,14 +288,14 @@ private slots:
         DownloadDialogFixture fixture;
         fixture.selectRow(0);
         g_pChip->m_wSteps = 0x76;
-        RunOfflineDialog([](platform::TemplateDialog& shown) {
+        RunDialog<CWriterConfigDlg>([](platform::TemplateDialog& shown) {
             QVERIFY(!Checked(shown, D::IDC_FIRST_STEP + 5));
             ChooseEntry(List(shown, D::IDC_MODE), 1);
             ClickControl(shown.control(1));
         });
         QCOMPARE(g_pChip->m_wSteps, StepFlags(0x36));
         g_RollingCode.m_nUnitCount = 1;
-        RunOfflineDialog([](platform::TemplateDialog& shown) { QVERIFY(Checked(shown, D::IDC_FIRST_STEP + 5)); });
+        RunDialog<CWriterConfigDlg>([](platform::TemplateDialog& shown) { QVERIFY(Checked(shown, D::IDC_FIRST_STEP + 5)); });
     }
 };
 

@@ -35,19 +35,6 @@ QString Text(platform::TemplateDialog& dialog, int id)
     return dialog.control<QLineEdit>(id)->text();
 }
 
-// Opens the dialog and lets `act` drive it; closes it by Cancel when `act`
-// left it open. The dialog's result.
-int RunRollDialog(std::function<void(platform::TemplateDialog&)> act)
-{
-    CRollDlg dialog;
-    WhenModal([act, &dialog](platform::TemplateDialog& shown) {
-        act(shown);
-        if (dialog.isVisible())
-            dialog.reject();
-    });
-    return dialog.DoModal();
-}
-
 }  // namespace
 
 class TestRollingCodeDialog : public QObject {
@@ -60,7 +47,7 @@ private slots:
     {
         DownloadDialogFixture fixture;
         MakeChip(20, 100, 0);
-        RunRollDialog([](platform::TemplateDialog& shown) {
+        RunDialog<CRollDlg>([](platform::TemplateDialog& shown) {
             QVERIFY(shown.control<QRadioButton>(D::IDC_DISABLE)->isChecked());
             for (int id : {D::IDC_ADDRESS, D::IDC_START_VALUE, D::IDC_END_VALUE, D::IDC_INCREMENT}) {
                 QCOMPARE(Text(shown, id), QStringLiteral("0"));
@@ -88,7 +75,7 @@ private slots:
     {
         DownloadDialogFixture fixture;
         MakeChip(10, 0x400, 0);
-        RunRollDialog([](platform::TemplateDialog& shown) {
+        RunDialog<CRollDlg>([](platform::TemplateDialog& shown) {
             ClickControl(shown.control(D::IDC_ENABLE));
             QCOMPARE(LabelText(shown, D::IDC_START_RANGE), QStringLiteral("范围 0x00~0xFFFF"));
             QVERIFY(shown.control(D::IDC_UNITS_2)->isEnabled());
@@ -149,7 +136,7 @@ private slots:
         QFETCH(QString, refusal);
         DownloadDialogFixture fixture;
         MakeChip(family, 0x2000, std::uint32_t(start));
-        const int result = RunRollDialog([&](platform::TemplateDialog& shown) {
+        const int result = RunDialog<CRollDlg>([&](platform::TemplateDialog& shown) {
             ClickControl(shown.control(D::IDC_ENABLE));
             const int radios[] = {D::IDC_UNITS_1, D::IDC_UNITS_2, D::IDC_UNITS_3, D::IDC_UNITS_4};
             ClickControl(shown.control(radios[units - 1]));
@@ -199,7 +186,7 @@ private slots:
         QFETCH(int, increment);
         DownloadDialogFixture fixture;
         MakeChip(family, 0x2000, 0);
-        RunRollDialog([&](platform::TemplateDialog& shown) {
+        RunDialog<CRollDlg>([&](platform::TemplateDialog& shown) {
             ClickControl(shown.control(D::IDC_ENABLE));
             const int radios[] = {D::IDC_UNITS_1, D::IDC_UNITS_2, D::IDC_UNITS_3, D::IDC_UNITS_4};
             ClickControl(shown.control(radios[units - 1]));
@@ -224,7 +211,7 @@ private slots:
         g_RollingCode.m_StartUnits = {0x1234, 0xABCD, 0, 0};
         g_RollingCode.m_EndUnits = {0xFFFF, 0xFFFF, 0, 0};
         g_RollingCode.m_nIncrement = -2;
-        RunRollDialog([](platform::TemplateDialog& shown) {
+        RunDialog<CRollDlg>([](platform::TemplateDialog& shown) {
             QVERIFY(shown.control<QRadioButton>(D::IDC_ENABLE)->isChecked());
             QVERIFY(shown.control<QRadioButton>(D::IDC_UNITS_2)->isChecked());
             QCOMPARE(Text(shown, D::IDC_ADDRESS), QStringLiteral("1A"));
@@ -243,13 +230,13 @@ private slots:
         g_RollingCode.m_nUnitCount = 1;
         g_RollingCode.m_nIncrement = 1;
         g_RollingCode.m_EndUnits = {5, 0, 0, 0};
-        QCOMPARE(RunRollDialog([](platform::TemplateDialog& shown) {
+        QCOMPARE(RunDialog<CRollDlg>([](platform::TemplateDialog& shown) {
                      ClickControl(shown.control(D::IDC_DISABLE));
                      ClickControl(shown.control(D::IDC_CANCEL));
                  }),
                  int(QDialog::Rejected));
         QCOMPARE(g_RollingCode.m_EndUnits[0], 5u);
-        QCOMPARE(RunRollDialog([](platform::TemplateDialog& shown) {
+        QCOMPARE(RunDialog<CRollDlg>([](platform::TemplateDialog& shown) {
                      ClickControl(shown.control(D::IDC_DISABLE));
                      ClickControl(shown.control(D::IDC_OK));
                  }),

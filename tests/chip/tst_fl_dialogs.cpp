@@ -31,12 +31,10 @@ void ClickRow(CCfgListDlg& dialog, int row)
 template <class Dialog>
 void RunModal(const std::function<void()>& open, const std::function<void(Dialog&)>& act)
 {
-    WhenModal([act](platform::TemplateDialog& dialog) {
+    WhenModalThenCancel([act](platform::TemplateDialog& dialog) {
         auto* typed = qobject_cast<Dialog*>(&dialog);
         QVERIFY(typed);
         act(*typed);
-        if (dialog.isVisible())
-            dialog.reject();
     });
     open();
 }

@@ -51,6 +51,26 @@ inline void WhenModal(std::function<void(platform::TemplateDialog&)> act)
     });
 }
 
+// Runs `act` on the modal dialog once it is up, then closes it by Cancel when
+// `act` left it open.
+inline void WhenModalThenCancel(std::function<void(platform::TemplateDialog&)> act)
+{
+    WhenModal([act](platform::TemplateDialog& dialog) {
+        act(dialog);
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+}
+
+// Opens a Dialog by its DoModal and lets `act` drive it; the dialog's result.
+template <class Dialog>
+int RunDialog(std::function<void(platform::TemplateDialog&)> act)
+{
+    Dialog dialog;
+    WhenModalThenCancel(std::move(act));
+    return dialog.DoModal();
+}
+
 inline void SaveScreenshot(QWidget& widget, const QString& name)
 {
     QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
