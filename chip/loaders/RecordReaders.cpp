@@ -113,9 +113,21 @@ bool ParseHexRecord(std::string_view line, int lineNumber, HexRecord& record, QS
     return true;
 }
 
-std::uint32_t HexRecordBaseField(std::string_view line)
+int ReadHexBaseRecord(const HexRecord& record, std::string_view line, std::uint32_t& base)
 {
-    return field(line, 9, 4);
+    switch (record.type) {
+    case 0x01:
+        base = 0;
+        return RecordEnd;
+    case 0x02:
+        base = field(line, 9, 4) * 16;
+        return RecordConsumed;
+    case 0x04:
+        base = field(line, 9, 4) * 65536;
+        return RecordConsumed;
+    default:
+        return RecordConsumed;
+    }
 }
 
 int ReadHexRecord(std::uint8_t* image, std::size_t capacity, std::string_view line, std::uint64_t limit,
@@ -148,17 +160,8 @@ int ReadHexRecord(std::uint8_t* image, std::size_t capacity, std::string_view li
         }
         return RecordConsumed;
     }
-    case 0x01:
-        g_nHexBase = 0;
-        return RecordEnd;
-    case 0x02:
-        g_nHexBase = HexRecordBaseField(line) * 16;
-        return RecordConsumed;
-    case 0x04:
-        g_nHexBase = HexRecordBaseField(line) * 65536;
-        return RecordConsumed;
     default:
-        return RecordConsumed;
+        return ReadHexBaseRecord(record, line, g_nHexBase);
     }
 }
 

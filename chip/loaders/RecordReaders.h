@@ -35,8 +35,10 @@ struct HexRecord {
 // to the message to show, when the line is shorter than its byte count says
 // or its checksum is wrong. lineNumber (0 when unknown) is named in the message.
 bool ParseHexRecord(std::string_view line, int lineNumber, HexRecord& record, QString& problem);
-// The 4-digit value of an extended address record (types 2 and 4).
-std::uint32_t HexRecordBaseField(std::string_view line);
+// A record that writes no data: the end record (type 1) clears `base` and
+// gives RecordEnd; the extended address records (types 2 and 4) set it from
+// their 4-digit value; every other type is passed over.
+int ReadHexBaseRecord(const HexRecord& record, std::string_view line, std::uint32_t& base);
 
 // One Intel HEX line (without its line end) into image, which holds capacity bytes.
 // limit is the highest address plus one that the caller accepts. lineNumber (1-based,

@@ -48,16 +48,7 @@ int ReadWordHexRecord(std::span<std::uint8_t> program, std::span<std::uint8_t> o
         }
         return RecordConsumed;
     }
-    case 0x01:
-        g_nWordHexBase = 0;
-        return RecordEnd;
-    case 0x02:
-        g_nWordHexBase = HexRecordBaseField(line) * 16;
-        return RecordConsumed;
-    case 0x04:
-        g_nWordHexBase = HexRecordBaseField(line) * 65536;
-        return RecordConsumed;
-    default:  // types above 0x20 and the others this reader does not take
-        return RecordConsumed;
+    default:
+        return ReadHexBaseRecord(record, line, g_nWordHexBase);
     }
 }
