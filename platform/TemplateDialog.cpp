@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 #include "RowListView.h"
+#include "WidgetAccess.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -137,37 +137,28 @@ void TemplateDialog::checkRadio(int firstId, int index)
 int TemplateDialog::choice(int id) const
 {
     QWidget* widget = control(id);
-    if (auto* list = qobject_cast<QComboBox*>(widget))
-        return list->currentIndex();
-    if (auto* list = qobject_cast<QListWidget*>(widget))
-        return list->currentRow();
-    if (auto* box = qobject_cast<QCheckBox*>(widget))
-        return box->isChecked() ? 1 : 0;
-    return checkedRadio(id);
+    if (qobject_cast<QRadioButton*>(widget))
+        return checkedRadio(id);
+    if (qobject_cast<QCheckBox*>(widget))
+        return widgetChecked(widget) ? 1 : 0;
+    return selectedWidgetLine(widget);
 }
 
 void TemplateDialog::setChoice(int id, int index)
 {
     QWidget* widget = control(id);
-    const QSignalBlocker blocker(widget);
-    if (auto* list = qobject_cast<QComboBox*>(widget))
-        list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
-    else if (auto* list = qobject_cast<QListWidget*>(widget))
-        list->setCurrentRow(index >= 0 && index < list->count() ? index : -1);
-    else if (auto* box = qobject_cast<QCheckBox*>(widget))
-        box->setChecked(index == 1);
-    else
+    if (qobject_cast<QRadioButton*>(widget))
         checkRadio(id, index);
+    else if (qobject_cast<QCheckBox*>(widget))
+        setWidgetChecked(widget, index == 1);
+    else
+        selectWidgetLine(widget, index >= 0 && index < widgetLineCount(widget) ? index : -1);
 }
 
 void TemplateDialog::addChoices(int id, const QStringList& entries)
 {
-    QWidget* widget = control(id);
-    const QSignalBlocker blocker(widget);
-    if (auto* list = qobject_cast<QComboBox*>(widget))
-        list->addItems(entries);
-    else if (auto* list = qobject_cast<QListWidget*>(widget))
-        list->addItems(entries);
+    for (const QString& entry : entries)
+        addWidgetLine(control(id), entry);
 }
 
 void TemplateDialog::dispatchEdits(int okId, int cancelId)

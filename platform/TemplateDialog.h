@@ -85,8 +85,6 @@ public:
     void setChoice(int id, int index);
     // Entries appended to a drop-down list or list box, reported as no change.
     void addChoices(int id, const QStringList& entries);
-    bool isChecked(int id) const { return choice(id) == 1; }
-    void setChecked(int id, bool checked) { setChoice(id, checked ? 1 : 0); }
 
 signals:
     // A push button, check box or radio button was clicked by the user.

@@ -106,7 +106,7 @@ private slots:
         QSignalSpy selections(&editor, &TemplateDialog::selectionChanged);
         editor.setChoice(kList, 1);
         editor.setChoice(kLines, 1);
-        editor.setChecked(kBox, true);
+        editor.setChoice(kBox, true);
         editor.setChoice(kFirstRadio, 0);
         QCOMPARE(editor.changes, QList<int>());
         QCOMPARE(selections.count(), 0);

@@ -91,16 +91,16 @@ void ABOVChip::SyncOptionDialog(Cabov_configDlg& dialog, bool toDialog)
         dialog.setChoice(Cabov_configDlg::kResetReleaseId, int(FieldOf(c0, kResetReleaseBit)));
         dialog.setChoice(Cabov_configDlg::kOscillationId, int(FieldOf(c1, kOscillationBits)));
         dialog.setChoice(Cabov_configDlg::kPowerOnResetId, int(FieldOf(c1, kPowerOnResetBits)));
-        dialog.setChecked(Cabov_configDlg::kLockId, (c1 & kLockBit) != 0);
-        dialog.setChecked(Cabov_configDlg::kSubActiveId, (c1 & kSubActiveBit) != 0);
-        dialog.setChecked(Cabov_configDlg::kDisableOnpId, (c1 & kDisableOnpBit) != 0);
+        dialog.setChoice(Cabov_configDlg::kLockId, (c1 & kLockBit) != 0);
+        dialog.setChoice(Cabov_configDlg::kSubActiveId, (c1 & kSubActiveBit) != 0);
+        dialog.setChoice(Cabov_configDlg::kDisableOnpId, (c1 & kDisableOnpBit) != 0);
     } else {
         c0 = WithLine(c0, kResetReleaseBit, dialog.choice(Cabov_configDlg::kResetReleaseId));
         c1 = WithLine(c1, kOscillationBits, dialog.choice(Cabov_configDlg::kOscillationId));
         c1 = WithLine(c1, kPowerOnResetBits, dialog.choice(Cabov_configDlg::kPowerOnResetId));
-        c1 = WithFlag(c1, kLockBit, dialog.isChecked(Cabov_configDlg::kLockId));
-        c1 = WithFlag(c1, kSubActiveBit, dialog.isChecked(Cabov_configDlg::kSubActiveId));
-        c1 = WithFlag(c1, kDisableOnpBit, dialog.isChecked(Cabov_configDlg::kDisableOnpId));
+        c1 = WithFlag(c1, kLockBit, dialog.choice(Cabov_configDlg::kLockId) == 1);
+        c1 = WithFlag(c1, kSubActiveBit, dialog.choice(Cabov_configDlg::kSubActiveId) == 1);
+        c1 = WithFlag(c1, kDisableOnpBit, dialog.choice(Cabov_configDlg::kDisableOnpId) == 1);
     }
     dialog.ShowOptionText(QString::asprintf("%02X %02X ", c0, c1));
 }

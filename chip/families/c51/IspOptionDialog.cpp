@@ -50,23 +50,23 @@ void IspOptionDialog::OnInitDialog()
 IspOptionFields IspOptionDialog::Fields() const
 {
     return {
-        .ispProtect = isChecked(ispdlg::IspProtect),
+        .ispProtect = choice(ispdlg::IspProtect) == 1,
         .ispArea = choice(m_layout.ispAreaFirstId),
-        .userCodeProtect = isChecked(ispdlg::UserCodeProtect),
-        .hardLock = isChecked(ispdlg::HardLock),
-        .strongDrive = isChecked(ispdlg::StrongDrive),
-        .resetEnable = isChecked(ispdlg::ResetEnable),
+        .userCodeProtect = choice(ispdlg::UserCodeProtect) == 1,
+        .hardLock = choice(ispdlg::HardLock) == 1,
+        .strongDrive = choice(ispdlg::StrongDrive) == 1,
+        .resetEnable = choice(ispdlg::ResetEnable) == 1,
     };
 }
 
 void IspOptionDialog::SetFields(const IspOptionFields& fields)
 {
-    setChecked(ispdlg::IspProtect, fields.ispProtect);
+    setChoice(ispdlg::IspProtect, fields.ispProtect);
     setChoice(m_layout.ispAreaFirstId, fields.ispArea);
-    setChecked(ispdlg::UserCodeProtect, fields.userCodeProtect);
-    setChecked(ispdlg::HardLock, fields.hardLock);
-    setChecked(ispdlg::StrongDrive, fields.strongDrive);
-    setChecked(ispdlg::ResetEnable, fields.resetEnable);
+    setChoice(ispdlg::UserCodeProtect, fields.userCodeProtect);
+    setChoice(ispdlg::HardLock, fields.hardLock);
+    setChoice(ispdlg::StrongDrive, fields.strongDrive);
+    setChoice(ispdlg::ResetEnable, fields.resetEnable);
 }
 
 void IspOptionDialog::SetOptionText(const QString& text)

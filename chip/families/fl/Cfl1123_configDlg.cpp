@@ -73,8 +73,8 @@ void Cfl1123_configDlg::OnControlChange(int)
 U83OptionFields Cfl1123_configDlg::Fields() const
 {
     return {
-        .protect = isChecked(kProtected),
-        .wdt = isChecked(kEnableWdt),
+        .protect = choice(kProtected) == 1,
+        .wdt = choice(kEnableWdt) == 1,
         .porTime = choice(kPorTime),
         .cpuClock = choice(kCpuClock),
         .wdtTime = choice(kWdtTime),
@@ -85,8 +85,8 @@ U83OptionFields Cfl1123_configDlg::Fields() const
 
 void Cfl1123_configDlg::SetFields(const U83OptionFields& fields)
 {
-    setChecked(kProtected, fields.protect);
-    setChecked(kEnableWdt, fields.wdt);
+    setChoice(kProtected, fields.protect);
+    setChoice(kEnableWdt, fields.wdt);
     for (auto [id, index] : {std::pair{kPorTime, fields.porTime}, {kCpuClock, fields.cpuClock},
                              {kWdtTime, fields.wdtTime}, {kXoutClock, fields.xoutClock}, {kVbus, fields.vbus}})
         setChoice(id, index);

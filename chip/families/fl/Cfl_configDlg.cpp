@@ -146,7 +146,7 @@ E53OptionFields Cfl_configDlg::Fields() const
     for (const auto& [id, field] : ChoiceControls())
         fields.*field = choice(id);
     for (const auto& [id, field] : CheckBoxes())
-        fields.*field = isChecked(id);
+        fields.*field = choice(id) == 1;
     return fields;
 }
 
@@ -155,7 +155,7 @@ void Cfl_configDlg::SetFields(const E53OptionFields& fields)
     for (const auto& [id, field] : ChoiceControls())
         setChoice(id, fields.*field);
     for (const auto& [id, field] : CheckBoxes())
-        setChecked(id, fields.*field);
+        setChoice(id, fields.*field);
 }
 
 void Cfl_configDlg::SetOptionText(const QString& text)

@@ -3,7 +3,6 @@
 #include "SNChip.h"
 #include "chip/options/OptionControlChange.h"
 
-#include <QComboBox>
 #include <QLabel>
 
 using namespace platform;
@@ -65,11 +64,6 @@ Csn_configDlg::Csn_configDlg(SNChip& chip, QWidget* parent)
 
     chip.FillOptionEntries(this);
     chip.OnOptionEntryChange(this, 1);
-}
-
-void Csn_configDlg::selectText(int id, const QString& text)
-{
-    setChoice(id, control<QComboBox>(id)->findText(text, Qt::MatchExactly));
 }
 
 void Csn_configDlg::setOptionText(const QString& text)

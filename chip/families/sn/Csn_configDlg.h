@@ -40,8 +40,6 @@ class Csn_configDlg final : public platform::TemplateDialog {
 public:
     explicit Csn_configDlg(SNChip& chip, QWidget* parent = nullptr);
 
-    // Selects the entry whose text is exactly `text`; none when there is no such entry.
-    void selectText(int id, const QString& text);
     void setOptionText(const QString& text);
 
 private:

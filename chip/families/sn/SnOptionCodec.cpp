@@ -2,6 +2,7 @@
 
 #include "Csn_configDlg.h"
 #include "chip/options/BitField.h"
+#include "platform/WidgetAccess.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,11 +62,12 @@ void SnOptionCodec(Csn_configDlg& dialog, bool toDialog, std::uint16_t& w0, std:
         dialog.setChoice(WatchDog, watchDog == 0x5 ? 1 : watchDog == 0xA ? 2 : 0);
         dialog.setChoice(HighClk, FieldOf(w0, BitsMask(5, 3)));
         const int fcpu = FieldOf(w0, BitsMask(2, 3));
-        dialog.selectText(Fcpu, fcpu < 4 ? QStringLiteral("Fhosc/%1").arg(1 << fcpu) : QStringLiteral("Fhosc/16"));
-        dialog.setChecked(Security, FieldOf(w0, BitsMask(1, 1)) == 0);
-        dialog.setChecked(NoiseFilter, FieldOf(w0, BitsMask(0, 1)) == 1);
+        platform::setWidgetText(dialog.control(Fcpu),
+                                fcpu < 4 ? QStringLiteral("Fhosc/%1").arg(1 << fcpu) : QStringLiteral("Fhosc/16"));
+        dialog.setChoice(Security, FieldOf(w0, BitsMask(1, 1)) == 0);
+        dialog.setChoice(NoiseFilter, FieldOf(w0, BitsMask(0, 1)) == 1);
         static const char* const kLvd[] = {"LVD_MAX", "LVD_H", "LVD_M", "LVD_L"};
-        dialog.selectText(Lvd, QString::fromUtf8(kLvd[FieldOf(w1, BitsMask(9, 2))]));
+        platform::setWidgetText(dialog.control(Lvd), QString::fromUtf8(kLvd[FieldOf(w1, BitsMask(9, 2))]));
         return;
     }
     if (const int resetPin = dialog.choice(PortPin); resetPin >= 0)
@@ -75,8 +77,8 @@ void SnOptionCodec(Csn_configDlg& dialog, bool toDialog, std::uint16_t& w0, std:
         w0 = WithField(w0, BitsMask(8, 4), kWatchDog[index]);
     if (const int index = dialog.choice(HighClk); index >= 0)
         w0 = WithField(w0, BitsMask(5, 3), unsigned(index));
-    w0 = WithFlag(w0, BitsMask(1, 1), !dialog.isChecked(Security));
-    w0 = WithFlag(w0, BitsMask(0, 1), dialog.isChecked(NoiseFilter));
+    w0 = WithFlag(w0, BitsMask(1, 1), dialog.choice(Security) != 1);
+    w0 = WithFlag(w0, BitsMask(0, 1), dialog.choice(NoiseFilter) == 1);
     if (const int index = dialog.choice(Lvd); index >= 0)
         w1 = WithField(w1, BitsMask(9, 2), unsigned(index));
 }
@@ -122,9 +124,9 @@ void ExchangeSnVariantFields(Csn_configDlg& dialog, const SnDialogVariant& varia
         w1 = WithField(w1, BitsMask(9, 2), unsigned(dialog.choice(Lvd) + 1));
     if (variant.lowPower) {
         if (mode == 1)
-            dialog.setChecked(LowPower, FieldOf(w0, BitsMask(14, 1)) == 0);
+            dialog.setChoice(LowPower, FieldOf(w0, BitsMask(14, 1)) == 0);
         else
-            w0 = WithFlag(w0, BitsMask(14, 1), !dialog.isChecked(LowPower));
+            w0 = WithFlag(w0, BitsMask(14, 1), dialog.choice(LowPower) != 1);
     }
     if (variant.p5Sink) {
         if (mode == 1)
@@ -134,13 +136,13 @@ void ExchangeSnVariantFields(Csn_configDlg& dialog, const SnDialogVariant& varia
     }
     if (variant.bigDrive) {
         if (mode == 1) {
-            dialog.setChecked(LowPower, FieldOf(w0, BitsMask(15, 1)) == 1);
-            dialog.setChecked(StrongPortDrive, FieldOf(w0, BitsMask(14, 1)) == 1);
-            dialog.setChecked(Security, FieldOf(w0, BitsMask(1, 1)) == 1);
+            dialog.setChoice(LowPower, FieldOf(w0, BitsMask(15, 1)) == 1);
+            dialog.setChoice(StrongPortDrive, FieldOf(w0, BitsMask(14, 1)) == 1);
+            dialog.setChoice(Security, FieldOf(w0, BitsMask(1, 1)) == 1);
         } else {
-            w0 = WithFlag(w0, BitsMask(15, 1), dialog.isChecked(LowPower));
-            w0 = WithFlag(w0, BitsMask(14, 1), dialog.isChecked(StrongPortDrive));
-            w0 = WithFlag(w0, BitsMask(1, 1), dialog.isChecked(Security));
+            w0 = WithFlag(w0, BitsMask(15, 1), dialog.choice(LowPower) == 1);
+            w0 = WithFlag(w0, BitsMask(14, 1), dialog.choice(StrongPortDrive) == 1);
+            w0 = WithFlag(w0, BitsMask(1, 1), dialog.choice(Security) == 1);
         }
     }
 }
