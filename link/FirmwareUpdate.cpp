@@ -126,7 +126,6 @@ TransferResult FirmwareUpdater::waitForBootloader(unsigned removalsBefore)
 TransferResult FirmwareUpdater::sendImage()
 {
     m_view.appendLogLine(QStringLiteral("正在更新固件，请勿断开电源！"));
-    g_bStatusRefreshed = 0;
     m_removalsBeforeImage = g_nProgrammerRemovals;
 
     const TransferGuard transfer(TransferGuard::Mode::Wait, platform::settings().hidReadTimeoutMs);

@@ -10,6 +10,7 @@
 #include "TransferLock.h"
 
 #include "chip/catalogue/McuTypeCatalog.h"
+#include "platform/Settings.h"
 #include "chip/core/WorkbenchState.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DeviceAccess.h"
-#include "platform/Settings.h"
 
 #include <QObject>
 #include <QString>

@@ -152,7 +152,7 @@ void TemplateDialog::setChoice(int id, int index)
     else if (qobject_cast<QCheckBox*>(widget))
         setWidgetChecked(widget, index == 1);
     else
-        selectWidgetLine(widget, index >= 0 && index < widgetLineCount(widget) ? index : -1);
+        selectWidgetLine(widget, index);
 }
 
 void TemplateDialog::addChoices(int id, const QStringList& entries)

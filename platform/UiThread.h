@@ -26,7 +26,8 @@ bool onUiThread();
 // without waiting for it. Values posted before that thread gets to them
 // replace each other: only the latest is shown. From the context's own
 // thread a value is shown at once. Calls queued by it are dropped with
-// `context`; it must not outlive `context`.
+// `context`, and they use this object: it lives exactly as long as `context`
+// (a member of it).
 template <class Value>
 class LatestValuePost {
 public:

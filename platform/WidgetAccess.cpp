@@ -27,10 +27,8 @@ void setWidgetText(QWidget* widget, const QString& text)
         button->setText(text);
     else if (auto* group = qobject_cast<QGroupBox*>(widget))
         group->setTitle(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        const QSignalBlocker blocker(combo);
+    else if (auto* combo = qobject_cast<QComboBox*>(widget))
         combo->setCurrentIndex(combo->findText(text));
-    }
 }
 
 QString widgetText(const QWidget* widget)

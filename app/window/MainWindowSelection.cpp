@@ -11,6 +11,7 @@
 #include "link/ProgrammerLink.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"
+#include "platform/Settings.h"
 #include "resources/ControlIds.h"
 
 void CbenchhostDlg::OnMcuSelChange()
