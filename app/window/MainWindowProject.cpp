@@ -102,11 +102,6 @@ int CatalogueRowOf(const QString& model)
     return -1;
 }
 
-bool RowHasChipClass(int row)
-{
-    return FindChipClassRow(McuNumber(MCU_Class, row), McuNumber(MCU_SubClass, row)) != nullptr;
-}
-
 // An image set aside while the chip is replaced.
 std::vector<std::uint8_t> Copy(std::span<const std::uint8_t> image)
 {
@@ -223,7 +218,7 @@ void CbenchhostDlg::OpenProjectBytes(const QString& path, const QByteArray& byte
         platform::messageBox(QStringLiteral("型号列表中没有该芯片型号！"), kNotice);
         return;
     }
-    if (!RowHasChipClass(entry)) {
+    if (!ChipClassRowOf(entry)) {
         platform::messageBox(kModelWithoutClass, kNotice);
         return;
     }
@@ -283,7 +278,7 @@ void CbenchhostDlg::OnSwitchProjectModel()
         platform::messageBox(QStringLiteral("请选择需要切换的芯片型号！"), kNotice);
         return;
     }
-    if (!RowHasChipClass(row)) {
+    if (!ChipClassRowOf(row)) {
         platform::messageBox(kModelWithoutClass, kNotice);
         return;
     }

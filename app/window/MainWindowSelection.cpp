@@ -3,6 +3,7 @@
 
 #include "chip/catalogue/McuTypeCatalog.h"
 #include "chip/core/BaseChip.h"
+#include "chip/core/ChipClassTable.h"
 #include "chip/core/ChipFactory.h"
 #include "chip/core/ChipSettings.h"
 #include "chip/core/LoadedDataType.h"
@@ -21,7 +22,7 @@ void CbenchhostDlg::OnMcuSelChange()
     if (listed) {
         const int previousRow = g_nMcuIndex;
         g_nMcuIndex = row;
-        if (!CreateChipForSelectedType(*this) && SelectedRowHasChipClass()) {
+        if (!CreateChipForSelectedType(*this) && ChipClassRowOf(g_nMcuIndex)) {
             // Refused by its class, after the factory's message: the loaded model stays.
             g_nMcuIndex = previousRow;
             selectLine(IDC_MCU_LIST, g_bMcuSelected ? previousRow : -1);
@@ -104,7 +105,7 @@ void CbenchhostDlg::OnBlankCheck()
 void CbenchhostDlg::OnProgrammerModelSelected()
 {
     RecordLoadedDataType();
-    if (!CreateChipForSelectedType(*this) && SelectedRowHasChipClass()) {
+    if (!CreateChipForSelectedType(*this) && ChipClassRowOf(g_nMcuIndex)) {
         // Refused by its class: no model is selected, as before the query.
         g_bMcuSelected = false;
         selectLine(IDC_MCU_LIST, -1);

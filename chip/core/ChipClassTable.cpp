@@ -117,9 +117,13 @@ std::unique_ptr<BaseChip> BuildChip(const ChipClassRow& row, int catalogueRow)
     return chip;
 }
 
+const ChipClassRow* ChipClassRowOf(int catalogueRow)
+{
+    return FindChipClassRow(McuNumber(MCU_Class, catalogueRow), McuNumber(MCU_SubClass, catalogueRow));
+}
+
 std::unique_ptr<BaseChip> BuildChipForCatalogueRow(int catalogueRow)
 {
-    const ChipClassRow* row =
-        FindChipClassRow(McuNumber(MCU_Class, catalogueRow), McuNumber(MCU_SubClass, catalogueRow));
+    const ChipClassRow* row = ChipClassRowOf(catalogueRow);
     return row ? BuildChip(*row, catalogueRow) : nullptr;
 }

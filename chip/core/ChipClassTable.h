@@ -59,6 +59,8 @@ const std::vector<ChipClassRow>& ChipClassTable();
 // The row for family and subtype: the row that lists the subtype, else the
 // family's row for the other subtypes; nullptr when the table has no class.
 const ChipClassRow* FindChipClassRow(int family, int subtype);
+// The row for the family code and subtype of a catalogue row.
+const ChipClassRow* ChipClassRowOf(int catalogueRow);
 
 // Builds the row's class for the catalogue row g_nMcuIndex and gives it the
 // row's settings. Refuses (nullptr, after an error box naming the model) a

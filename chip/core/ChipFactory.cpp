@@ -16,7 +16,7 @@ void ResetChecksumLabels(platform::Controls& window)
 BaseChip* CreateChipForSelectedType(platform::Controls& window)
 {
     std::unique_ptr<BaseChip> chip;
-    if (const ChipClassRow* row = FindChipClassRow(SelectedMcuNumber(MCU_Class), SelectedMcuNumber(MCU_SubClass))) {
+    if (const ChipClassRow* row = ChipClassRowOf(g_nMcuIndex)) {
         chip = BuildChip(*row);
         if (!chip)
             return nullptr;
@@ -25,9 +25,4 @@ BaseChip* CreateChipForSelectedType(platform::Controls& window)
     ResetSettingsForNewChip();
     ResetChecksumLabels(window);
     return g_pChip.get();
-}
-
-bool SelectedRowHasChipClass()
-{
-    return FindChipClassRow(SelectedMcuNumber(MCU_Class), SelectedMcuNumber(MCU_SubClass)) != nullptr;
 }

@@ -14,9 +14,6 @@ class Controls;
 // chip stays g_pChip, and nullptr is returned.
 BaseChip* CreateChipForSelectedType(platform::Controls& window);
 
-// The row g_nMcuIndex has a chip class: a nullptr from the factory is a refusal.
-bool SelectedRowHasChipClass();
-
 // Captions 1034, 1028, 1023 back to "校验和", "校验码", "选项区"; the seven
 // checksum fields emptied.
 void ResetChecksumLabels(platform::Controls& window);
