@@ -382,7 +382,8 @@ void ReadMcuTypeField(const QString& elementName, int fieldNumber)
 
     const int field = FieldElementIndex(elementName);
     for (int i = 0; i < g_nMcuTypeCount; ++i) {
-        if (field < 0 || g_parsed.rows[std::size_t(i)].fields[std::size_t(field)].isNull()) {
+        if (field < 0 || std::size_t(i) >= g_parsed.rows.size()
+            || g_parsed.rows[std::size_t(i)].fields[std::size_t(field)].isNull()) {
             FailCatalogue(MissingFieldReason(i, elementName));
             return;
         }

@@ -386,6 +386,21 @@ private slots:
         QVERIFY(desktop.messages().first().text.contains("第1个型号缺少MCU_Price元素"));
     }
 
+    // A count set by hand past the rows read fails the field step as a missing element.
+    void fieldStepPastTheRowsRead()
+    {
+        ScriptedDesktop desktop;
+        const CatalogueDir dir(CatalogueXml(Rows(2)).toUtf8());
+        LoadMcuTypeXml(dir.filePath());
+        ReadMcuTypeList();
+        g_nMcuTypeCount = 3;
+        ReadMcuTypeField("MCU_Model", MCU_Model);
+
+        QVERIFY(CatalogueIsEmpty());
+        QCOMPARE(desktop.messages().size(), 1);
+        QVERIFY(desktop.messages().first().text.contains("第3个型号缺少MCU_Model元素"));
+    }
+
     void fieldWithoutTableStoresNothing()
     {
         ScriptedDesktop desktop;
