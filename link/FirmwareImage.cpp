@@ -4,6 +4,7 @@
 
 #include "chip/loaders/RecordFile.h"
 #include "chip/loaders/RecordReaders.h"
+#include "platform/CappedFileRead.h"
 #include "platform/Desktop.h"
 
 #include <QFile>
@@ -62,12 +63,14 @@ int ReadLocalFirmwareVersion(const QDir& directory)
     const auto image = std::make_unique<FirmwareImage>();
     for (const QString& name : files) {
         QFile file(search.filePath(name));
-        if (file.size() > kMaxFirmwareFileBytes) {
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray text;
+        const CappedRead read = ReadFileUpTo(file, kMaxFirmwareFileBytes, text);
+        if (read == CappedRead::TooLarge)
             platform::messageBox(QStringLiteral("固件文件过大：%1").arg(QDir::toNativeSeparators(file.fileName())),
                                  QStringLiteral("错误！"));
-            continue;
-        }
-        if (!file.open(QIODevice::ReadOnly) || !ReadFirmwareHex(file.readAll(), *image))
+        if (read != CappedRead::Read || !ReadFirmwareHex(text, *image))
             continue;
         g_FirmwareImage = *image;
         g_nFirmwareFileVersion = FirmwareImageVersion(*image);

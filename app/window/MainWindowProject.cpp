@@ -4,6 +4,7 @@
 #include "app/dialogs/Csaveas_qpkDlg.h"
 #include "app/project/ProjectFileFormat.h"
 #include "app/project/ProjectModels.h"
+#include "platform/CappedFileRead.h"
 #include "platform/SaveFileCommit.h"
 
 #include "chip/catalogue/McuTypeCatalog.h"
@@ -84,10 +85,7 @@ QString ReadWholeFile(const QString& path, QByteArray& bytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
-    if (file.size() > kMaxProjectFileBytes)
-        return {};
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (ReadFileUpTo(file, kMaxProjectFileBytes, bytes) == CappedRead::Failed)
         return file.errorString();
     return {};
 }

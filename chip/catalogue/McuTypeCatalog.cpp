@@ -2,6 +2,7 @@
 
 #include "FootprintList.h"
 
+#include "platform/CappedFileRead.h"
 #include "platform/Desktop.h"
 
 #include <QDir>
@@ -305,16 +306,18 @@ void LoadMcuTypeXml(const QString& path)
         FailCatalogue(QStringLiteral("文件无法打开：%1").arg(file.errorString()));
         return;
     }
-    const QByteArray content = file.read(kMaxMcuTypeXmlBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
+    QByteArray content;
+    switch (ReadFileUpTo(file, kMaxMcuTypeXmlBytes, content)) {
+    case CappedRead::Failed:
         FailCatalogue(QStringLiteral("文件读取失败：%1").arg(file.errorString()));
         return;
-    }
-    if (content.size() > kMaxMcuTypeXmlBytes) {
+    case CappedRead::TooLarge:
         FailCatalogue(QStringLiteral("文件超过%1 MB，不是型号列表。").arg(kMaxMcuTypeXmlBytes / (1024 * 1024)));
         return;
+    case CappedRead::Read:
+        ParseMcuTypeXml(content, path);
+        return;
     }
-    ParseMcuTypeXml(content, path);
 }
 
 void ParseMcuTypeXml(const QByteArray& content, const QString& sourceName)

@@ -5,6 +5,7 @@
 #include "StagedViews.h"
 #include "WorkbenchState.h"
 #include "chip/catalogue/McuTypeCatalog.h"
+#include "platform/CappedFileRead.h"
 #include "platform/Controls.h"
 
 #include <QFile>
@@ -231,10 +232,9 @@ bool KeepsLoadedImages(LoadResult result)
 LoadResult BaseChip::LoadProgram(platform::Controls& window, const QString& path)
 {
     QFile file(path);
-    if (file.size() > kLargestProgramFile || !file.open(QIODevice::ReadOnly))
-        return LoadOpenError;
-    ProgramFile contents{path, file.readAll()};
-    if (file.error() != QFileDevice::NoError)
+    ProgramFile contents{path, {}};
+    if (!file.open(QIODevice::ReadOnly)
+        || ReadFileUpTo(file, kLargestProgramFile, contents.bytes) != CappedRead::Read)
         return LoadOpenError;
     return LoadProgramBytes(window, contents);
 }
