@@ -74,6 +74,13 @@ void addWidgetLine(QWidget* widget, const QString& line)
         combo->addItem(line);
 }
 
+void addCappedWidgetLine(QWidget* widget, int limit, const QString& line)
+{
+    if (widgetLineCount(widget) > limit)
+        clearWidgetList(widget);
+    addWidgetLine(widget, line);
+}
+
 void setWidgetRows(QWidget* widget, int rowCount, const std::function<QString(int)>& rowText)
 {
     if (auto* rows = qobject_cast<RowListView*>(widget)) {

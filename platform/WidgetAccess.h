@@ -14,6 +14,8 @@ void setWidgetText(QWidget* widget, const QString& text);
 QString widgetText(const QWidget* widget);
 void clearWidgetList(QWidget* widget);
 void addWidgetLine(QWidget* widget, const QString& line);
+// Adds a line to a list that is emptied first when it holds more than `limit` lines.
+void addCappedWidgetLine(QWidget* widget, int limit, const QString& line);
 // Replaces the lines by rowCount rows; a list that formats on demand keeps
 // rowText and asks it when a row is shown, any other list takes every text now.
 void setWidgetRows(QWidget* widget, int rowCount, const std::function<QString(int)>& rowText);

@@ -7,9 +7,7 @@
 #include "platform/TemplateDialog.h"
 #include "platform/WidgetAccess.h"
 
-#include <QListWidget>
 #include <QProgressBar>
-#include <QSignalBlocker>
 
 using namespace platform;
 
@@ -82,18 +80,15 @@ void CFirmwareDlg::AppendLogLine(const QString& text)
             m_mainWindow->AppendStatusLine(text);
         return;
     }
-    auto* list = m_window->control<QListWidget>(kLogId);
-    const QSignalBlocker blocker(list);
-    if (list->count() > kLogLimit)
-        list->clear();
-    list->addItem(text);
-    list->setCurrentRow(list->count() - 1);
+    QWidget* list = m_window->control(kLogId);
+    platform::addCappedWidgetLine(list, kLogLimit, text);
+    platform::selectWidgetLine(list, platform::widgetLineCount(list) - 1);
 }
 
 void CFirmwareDlg::ClearLog()
 {
     if (m_window)
-        m_window->control<QListWidget>(kLogId)->clear();
+        platform::clearWidgetList(m_window->control(kLogId));
 }
 
 void CFirmwareDlg::SetProgress(int position, int maximum)

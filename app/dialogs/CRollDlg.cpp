@@ -4,11 +4,10 @@
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipSettings.h"
 #include "platform/Desktop.h"
+#include "platform/WidgetAccess.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QSignalBlocker>
 
 #include <limits>
 
@@ -206,10 +205,9 @@ void CRollDlg::ApplyRollEnableState()
         EnableRollControls(false);
         return;
     }
-    auto* info = control<QListWidget>(IDC_INFO);
-    const QSignalBlocker blocker(info);
-    info->addItem(QStringLiteral("The MCU_OTP Width ") + SelectedMcuText(MCU_InsWidth) + QStringLiteral(" Bit"));
-    info->setCurrentRow(info->count() - 1);
+    QWidget* info = control(IDC_INFO);
+    platform::addWidgetLine(info, QStringLiteral("The MCU_OTP Width ") + SelectedMcuText(MCU_InsWidth) + QStringLiteral(" Bit"));
+    platform::selectWidgetLine(info, platform::widgetLineCount(info) - 1);
     EnableRollControls(true);
     if (g_pChip->m_nClass == kFamilyWithWideUnits) {
         control(IDC_UNITS_3)->setEnabled(false);

@@ -1,9 +1,9 @@
 #include "app/dialogs/CqpkDlg.h"
 
 #include "app/project/ProjectModels.h"
+#include "platform/WidgetAccess.h"
 
 #include <QComboBox>
-#include <QSignalBlocker>
 
 using namespace platform;
 
@@ -44,11 +44,9 @@ int CqpkDlg::DoModal()
 
 bool CqpkDlg::OnInitDialog()
 {
-    auto* models = control<QComboBox>(IDC_QPK_MODELS);
-    const QSignalBlocker blocker(models);
-    models->clear();
-    models->addItems(g_ProjectModelCandidates);
-    models->setCurrentIndex(models->count() > 0 ? 0 : -1);
+    platform::clearWidgetList(control(IDC_QPK_MODELS));
+    addChoices(IDC_QPK_MODELS, g_ProjectModelCandidates);
+    setChoice(IDC_QPK_MODELS, 0);
     return true;
 }
 

@@ -4,9 +4,9 @@
 
 #include "chip/core/BaseChip.h"
 #include "platform/Desktop.h"
+#include "platform/WidgetAccess.h"
 
 #include <QComboBox>
-#include <QSignalBlocker>
 
 using namespace platform;
 
@@ -51,12 +51,11 @@ int Csaveas_qpkDlg::DoModal()
 bool Csaveas_qpkDlg::OnInitDialog()
 {
     BuildSwitchModelList(g_pChip ? g_pChip->m_strSeries : QString());
-    auto* models = control<QComboBox>(IDC_SWITCH_MODELS);
-    const QSignalBlocker blocker(models);
-    models->clear();
+    QWidget* models = control(IDC_SWITCH_MODELS);
+    platform::clearWidgetList(models);
     for (int i = 0; i < g_nSwitchModelCount; ++i)
-        models->addItem(g_SwitchModels[std::size_t(i)]);
-    models->setCurrentIndex(-1);
+        platform::addWidgetLine(models, g_SwitchModels[std::size_t(i)]);
+    setChoice(IDC_SWITCH_MODELS, -1);
     return true;
 }
 

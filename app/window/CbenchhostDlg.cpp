@@ -118,18 +118,10 @@ void CbenchhostDlg::OnCommand(int command)
 void CbenchhostDlg::AppendStatusLine(const QString& line)
 {
     platform::runOnUiThread(this, [this, line] {
-        AddStatusLine(line);
-        auto* list = control<QListWidget>(IDC_STATUS_LIST);
-        platform::selectWidgetLine(list, list->count() - 1);
+        QWidget* list = control(IDC_STATUS_LIST);
+        platform::addCappedWidgetLine(list, kStatusListLimit, line);
+        platform::selectWidgetLine(list, platform::widgetLineCount(list) - 1);
     });
-}
-
-void CbenchhostDlg::AddStatusLine(const QString& line)
-{
-    auto* list = control<QListWidget>(IDC_STATUS_LIST);
-    if (list->count() > kStatusListLimit)
-        platform::clearWidgetList(list);
-    platform::addWidgetLine(list, line);
 }
 
 QString CbenchhostDlg::GetLastFileName() const
@@ -174,7 +166,7 @@ void CbenchhostDlg::addLine(int id, const QString& line)
 {
     platform::runOnUiThread(this, [&] {
         if (id == IDC_STATUS_LIST)
-            AddStatusLine(line);
+            platform::addCappedWidgetLine(findControl(id), kStatusListLimit, line);
         else
             platform::addWidgetLine(findControl(id), line);
     });

@@ -125,7 +125,6 @@ private:
     void UpdateData(bool saveAndValidate);
     QWidget* findControl(int id) const;
     // Adds a line to the status list, after emptying a list of more than 200 lines.
-    void AddStatusLine(const QString& line);
 
     struct PostedProgress {
         int barId;
