@@ -60,6 +60,9 @@ public:
     bool OnQueryProgrammerStatus();
     // The blank-check command.
     void OnBlankCheck();
+    // Offers the firmware file of the current directory when it is newer than
+    // `firmwareVersion`, unless a firmware dialog is open or an update runs.
+    void offerFirmwareUpdate(std::uint32_t firmwareVersion);
 
     platform::HidTransport& transport() { return *m_access.transport; }
 
@@ -73,7 +76,6 @@ private:
     bool queryStatus();
     void announceConnection();
     void CheckProgrammerVersions(bool offerFirmware, bool statusRead);
-    void offerFirmwareUpdate(std::uint32_t firmwareVersion);
     void setDeviceState(const QString& text);
 
     platform::Controls& m_controls;

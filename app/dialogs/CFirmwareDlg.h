@@ -33,7 +33,7 @@ public:
     // The update worker ended: "更新" can start another.
     void OnUpdateFinished();
 
-    // The open window, for tests; null while closed.
+    // The open window; null while closed.
     platform::TemplateDialog* window() const { return m_window; }
 
     QString m_strCurrentVersion;

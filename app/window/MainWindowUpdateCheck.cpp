@@ -6,7 +6,7 @@
 #include "app/update/UpdateServer.h"
 
 #include "chip/core/WorkbenchState.h"
-#include "link/FirmwareOffer.h"
+#include "link/ProgrammerLink.h"
 #include "link/ProgrammerStatus.h"
 #include "platform/Desktop.h"
 #include "platform/Settings.h"
@@ -25,10 +25,8 @@ void CbenchhostDlg::OnCheckUpdate()
     if (!server.isEmpty())
         OfferNewRelease(QUrl(server));
 
-    if (!g_bDeviceAttached || FirmwareDialogInUse())
-        return;
-    if (FirmwareOfferAccepted(CurrentProgrammerStatus().m_nFirmwareVersion, [this] { return LocalFirmwareVersion(); }))
-        ShowFirmwareDialog();
+    if (g_bDeviceAttached && m_link)
+        m_link->offerFirmwareUpdate(CurrentProgrammerStatus().m_nFirmwareVersion);
 }
 
 // Every failure before the question ends the web part silently.
