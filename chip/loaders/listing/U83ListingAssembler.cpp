@@ -19,13 +19,13 @@ struct Word {
     QStringView text;
 };
 
-// Words of `text` split at any of `separators`.
-std::vector<Word> SplitWords(QStringView text, QStringView separators)
+// Visits the words of `text` split at any of `separators`, with where each starts.
+template <class Visit>
+void ForEachWord(QStringView text, QStringView separators, Visit visit)
 {
     const auto isSeparator = [separators](QChar c) {
         return std::find(separators.begin(), separators.end(), c) != separators.end();
     };
-    std::vector<Word> words;
     qsizetype i = 0;
     while (i < text.size()) {
         while (i < text.size() && isSeparator(text[i]))
@@ -34,8 +34,15 @@ std::vector<Word> SplitWords(QStringView text, QStringView separators)
         while (i < text.size() && !isSeparator(text[i]))
             ++i;
         if (i > start)
-            words.push_back({start, text.sliced(start, i - start)});
+            visit(start, text.sliced(start, i - start));
     }
+}
+
+// Words of `text` split at any of `separators`.
+std::vector<Word> SplitWords(QStringView text, QStringView separators)
+{
+    std::vector<Word> words;
+    ForEachWord(text, separators, [&words](qsizetype start, QStringView word) { words.push_back({start, word}); });
     return words;
 }
 
@@ -303,16 +310,10 @@ private:
     template <class Visit>
     static void ForEachCallWord(QStringView line, Visit visit)
     {
-        qsizetype i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && line[i] == u' ')
-                ++i;
-            const qsizetype start = i;
-            while (i < line.size() && line[i] != u' ')
-                ++i;
-            if (i > start && !IsNumber(line.sliced(start, i - start)))
-                visit(line.sliced(start, i - start));
-        }
+        ForEachWord(line, u" ", [&visit](qsizetype, QStringView word) {
+            if (!IsNumber(word))
+                visit(word);
+        });
     }
 
     // Changes a known symbol; a macro may come or go.
