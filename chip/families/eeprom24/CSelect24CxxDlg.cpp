@@ -25,20 +25,14 @@ DialogLayout Select24CxxTemplate()
             }};
 }
 
-// Entry i is the device of 128 << i bytes.
-constexpr const char* kDevices[] = {"24C01", "24C02", "24C04", "24C08", "24C16",
-                                    "24C32", "24C64", "24C128", "24C256"};
-
 }  // namespace
 
 CSelect24CxxDlg::CSelect24CxxDlg(QWidget* parent)
     : TemplateDialog(Select24CxxTemplate(), parent)
     , m_sizeList(control<QComboBox>(kSizeListId))
 {
-    QStringList devices;
-    for (const char* device : kDevices)
-        devices << QString::fromLatin1(device);
-    addChoices(kSizeListId, devices);
+    // Entry i is the device of 128 << i bytes.
+    addChoices(kSizeListId, {"24C01", "24C02", "24C04", "24C08", "24C16", "24C32", "24C64", "24C128", "24C256"});
     setChoice(kSizeListId, -1);
     connect(this, &TemplateDialog::controlClicked, this, [this](int id) {
         if (id == 1)
