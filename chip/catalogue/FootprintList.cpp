@@ -2,6 +2,8 @@
 
 #include "McuTypeCatalog.h"
 
+#include <algorithm>
+
 FootprintList g_FootprintList;
 
 namespace {
@@ -16,6 +18,18 @@ void FootprintList::clear()
     m_InfoTexts.clear();
     m_NoteLines.clear();
     m_NoteLineCounts.clear();
+}
+
+void FootprintList::add(const QStringList& attributes, QString info)
+{
+    if (attributes.isEmpty() || count() >= kMaxPackages)
+        return;
+    const int room = kMaxNoteLines - int(m_NoteLines.size());
+    const int notes = std::min(int(attributes.size()) - 1, room);
+    m_PackageNames.append(attributes.first());
+    m_InfoTexts.append(std::move(info));
+    m_NoteLineCounts.append(notes);
+    m_NoteLines.append(attributes.mid(1, notes));
 }
 
 QString FootprintList::NotesText(int p) const

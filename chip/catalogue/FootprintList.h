@@ -16,6 +16,10 @@ struct FootprintList {
 
     int count() const { return int(m_PackageNames.size()); }
     void clear();
+    // A package named by the first of `attributes`, the others its note lines.
+    // Nothing without attributes; packages and note lines past the limits are
+    // left out.
+    void add(const QStringList& attributes, QString info);
     // Note lines of package p, each followed by "\r\n", and the capacitor note
     // for a name beginning with "MSOP"; empty for a position outside the list.
     QString NotesText(int p) const;

@@ -135,20 +135,13 @@ QString ElementText(QXmlStreamReader& reader)
     return text;
 }
 
-// A Footprint element: the first attribute names the package, the others are
-// note lines. Elements without attributes and what exceeds the list's limits
-// are left out.
-void AddPackage(FootprintList& list, const QXmlStreamAttributes& attributes, QString info)
+// The values of an element's attributes, in their order.
+QStringList AttributeValues(const QXmlStreamAttributes& attributes)
 {
-    if (attributes.isEmpty() || list.count() >= FootprintList::kMaxPackages)
-        return;
-    const int room = FootprintList::kMaxNoteLines - int(list.m_NoteLines.size());
-    const int notes = std::min(int(attributes.size()) - 1, room);
-    list.m_PackageNames.append(attributes.at(0).value().toString());
-    list.m_InfoTexts.append(std::move(info));
-    list.m_NoteLineCounts.append(notes);
-    for (int i = 1; i <= notes; ++i)
-        list.m_NoteLines.append(attributes.at(i).value().toString());
+    QStringList values;
+    for (const QXmlStreamAttribute& attribute : attributes)
+        values.append(attribute.value().toString());
+    return values;
 }
 
 void ReadRow(QXmlStreamReader& reader, RowTexts& row)
@@ -156,8 +149,8 @@ void ReadRow(QXmlStreamReader& reader, RowTexts& row)
     while (reader.readNextStartElement()) {
         const QStringView name = reader.qualifiedName();
         if (name == kFootprintName) {
-            const QXmlStreamAttributes attributes = reader.attributes();
-            AddPackage(row.packages, attributes, ElementText(reader));
+            const QStringList attributes = AttributeValues(reader.attributes());
+            row.packages.add(attributes, ElementText(reader));
             continue;
         }
         const int field = FieldElementIndex(name);
