@@ -21,8 +21,12 @@ ReplyScript g_script;
 class ScriptedHandle : public platform::HidHandle {
 public:
     bool write65(const std::uint8_t*) override { return true; }
+    // A script with nothing left fails the read at once: a time-out would
+    // hold every input for the whole read time-out.
     int read64(std::uint8_t* buffer, int) override
     {
+        if (g_script.offset == g_script.size)
+            return -1;
         const std::size_t n = std::min<std::size_t>(platform::kHidInputReportLength, g_script.size - g_script.offset);
         std::copy_n(g_script.data + g_script.offset, n, buffer);
         g_script.offset += n;

@@ -7,7 +7,8 @@ namespace fuzz {
 
 // The programmer as a script: g_HidDevice is open on a device whose reads
 // serve the script, report after report of 64 bytes (a shorter tail is a
-// short read, then time-outs), and whose writes all succeed.
+// short read; past the end every read fails at once), and whose writes all
+// succeed.
 
 // Once per process: opens g_HidDevice on the scripted device.
 void OpenScriptedDevice();
