@@ -36,11 +36,14 @@ SimScheduler::~SimScheduler()
 
 void SimScheduler::schedule(int delayMs, std::function<void()> action)
 {
+    // Once the lock is released the action may run and destroy this
+    // scheduler: the notification goes through a queue of our own.
+    const std::shared_ptr<Queue> queue = m_queue;
     {
-        std::lock_guard lock(m_queue->mutex);
-        m_queue->actions.emplace(Clock::now() + std::chrono::milliseconds(delayMs), std::move(action));
+        std::lock_guard lock(queue->mutex);
+        queue->actions.emplace(Clock::now() + std::chrono::milliseconds(delayMs), std::move(action));
     }
-    m_queue->changed.notify_all();
+    queue->changed.notify_all();
 }
 
 void SimScheduler::run(const std::shared_ptr<Queue>& queue)

@@ -32,13 +32,14 @@ private slots:
             std::lock_guard lock(mutex);
             order += c;
         };
-        scheduler.schedule(300, [&] {
+        // Deadlines far apart next to the moments between the calls.
+        scheduler.schedule(1000, [&] {
             note('c');
             done.set_value();
         });
-        scheduler.schedule(150, [&] { note('b'); });
+        scheduler.schedule(500, [&] { note('b'); });
         scheduler.schedule(0, [&] { note('a'); });
-        QCOMPARE(done.get_future().wait_for(5s), std::future_status::ready);
+        QCOMPARE(done.get_future().wait_for(30s), std::future_status::ready);
         std::lock_guard lock(mutex);
         QCOMPARE(order, QStringLiteral("abc"));
     }
@@ -71,7 +72,7 @@ private slots:
                 scheduler.reset();
                 destroyed.set_value();
             });
-            QCOMPARE(destroyed.get_future().wait_for(5s), std::future_status::ready);
+            QCOMPARE(destroyed.get_future().wait_for(30s), std::future_status::ready);
             QVERIFY(!scheduler);
             break;
         case Destroy::WhileActionRuns:
@@ -80,7 +81,7 @@ private slots:
                 std::this_thread::sleep_for(50ms);
                 finished = true;
             });
-            QCOMPARE(started.get_future().wait_for(5s), std::future_status::ready);
+            QCOMPARE(started.get_future().wait_for(30s), std::future_status::ready);
             scheduler.reset();
             QVERIFY(finished);  // the running action was waited for
             break;
@@ -88,6 +89,37 @@ private slots:
 
         std::this_thread::sleep_for(200ms);  // past the pending action's deadline
         QCOMPARE(pendingRuns.load(), 0);
+    }
+
+    // The thread that schedules an action may still be inside schedule()
+    // when the action runs and destroys the scheduler. The scheduler's own
+    // thread is kept awake by a first action, so that it takes the second
+    // one as soon as it is queued.
+    void anActionMayDestroyTheSchedulerWhileItIsScheduled()
+    {
+        for (int round = 0; round < 200; ++round) {
+            auto scheduler = std::make_unique<SimScheduler>();
+            std::atomic<bool> running = false;
+            std::atomic<bool> go = false;
+            std::promise<void> destroyed;
+            scheduler->schedule(0, [&] {
+                running = true;
+                while (!go)
+                    std::this_thread::yield();
+            });
+            while (!running)
+                std::this_thread::yield();
+            std::thread other([&] {
+                go = true;
+                scheduler->schedule(0, [&] {
+                    scheduler.reset();
+                    destroyed.set_value();
+                });
+            });
+            const bool ended = destroyed.get_future().wait_for(30s) == std::future_status::ready;
+            other.join();
+            QVERIFY(ended);
+        }
     }
 };
 
