@@ -51,6 +51,25 @@ Assembled Assemble(const QStringList& lines, int words = kProgramWords)
     return Assemble(ListingText(lines).toLatin1(), words);
 }
 
+mytoken TextSymbol(const QString& name, const QString& value)
+{
+    return {.name = name, .value = value, .type = mytoken::Text, .number = 0};
+}
+
+mytoken NumberSymbol(const QString& name, std::uint32_t number)
+{
+    return {.name = name, .value = {}, .type = mytoken::Number, .number = number};
+}
+
+// A0 is the number 1, Ak the text A(k-1)+A(k-1): Ak is 2^k, a sum of 2^k ones.
+QStringList DoublingDefines(int depth)
+{
+    QStringList lines{Text("#DEFINE A0 1")};
+    for (int k = 1; k <= depth; ++k)
+        lines << Text(QStringLiteral("#DEFINE A%1 A%2+A%2").arg(k).arg(k - 1));
+    return lines;
+}
+
 }  // namespace
 
 class TestU83Assembler : public QObject {
@@ -100,6 +119,8 @@ private slots:
         QTest::addRow("current address") << "$+2" << 0x14u;
         QTest::addRow("numeric symbol") << "Y-1" << 3u;
         QTest::addRow("text symbol as a unit") << "10-X" << 5u;
+        QTest::addRow("address through a text symbol") << "H+H" << 0x26u;
+        QTest::addRow("negated text symbol") << "1-H" << 0xFFFFFFEEu;
         QTest::addRow("unknown word") << "NOWHERE+1" << 1u;
         QTest::addRow("instruction name") << "NOP" << 0u;
         QTest::addRow("empty") << "" << 0u;
@@ -113,17 +134,18 @@ private slots:
         QFETCH(uint, value);
         TokenTable tokens;
         tokens.Append({.name = "NOP", .value = {}, .type = mytoken::Instruction, .number = 0});
-        tokens.Append({.name = "Y", .value = {}, .type = mytoken::Number, .number = 4});
-        tokens.Append({.name = "X", .value = "Y+1", .type = mytoken::Text, .number = 0});
-        tokens.Append({.name = "", .value = {}, .type = mytoken::Number, .number = 9});  // never an empty term's value
+        tokens.Append(NumberSymbol("Y", 4));
+        tokens.Append(TextSymbol("X", "Y+1"));
+        tokens.Append(TextSymbol("H", "$+1"));
+        tokens.Append(NumberSymbol("", 9));  // never an empty term's value
         QCOMPARE(tokens.EvaluateExpression(text, 0x12), std::optional<std::uint32_t>(value));
     }
 
     void tokensFindTheFirstOfAName()
     {
         TokenTable tokens;
-        tokens.Append({.name = "A", .value = {}, .type = mytoken::Number, .number = 1});
-        tokens.Append({.name = "A", .value = {}, .type = mytoken::Number, .number = 2});
+        tokens.Append(NumberSymbol("A", 1));
+        tokens.Append(NumberSymbol("A", 2));
         int index = -1;
         QVERIFY(tokens.FindToken("A", &index));
         QCOMPARE(index, 0);
@@ -131,12 +153,76 @@ private slots:
         QCOMPARE(tokens.EvaluateExpression(u"A", 0), std::optional<std::uint32_t>(1));
     }
 
-    void selfReferenceStopsAtTheDepthLimit()
+    // A text symbol's value, once worked out, changes with the symbols it names and with the address.
+    void valuesFollowTheTable()
     {
         TokenTable tokens;
-        tokens.Append({.name = "A", .value = "B+1", .type = mytoken::Text, .number = 0});
-        tokens.Append({.name = "B", .value = "A", .type = mytoken::Text, .number = 0});
+        const int y = tokens.Append(NumberSymbol("Y", 4));
+        tokens.Append(TextSymbol("X", "Y+1"));
+        tokens.Append(TextSymbol("V", "X+X+W"));
+        tokens.Append(TextSymbol("H", "$+X"));
+        QCOMPARE(tokens.EvaluateExpression(u"V", 0), std::optional<std::uint32_t>(10));
+        QCOMPARE(tokens.EvaluateExpression(u"H", 0x12), std::optional<std::uint32_t>(0x17));
+        QCOMPARE(tokens.EvaluateExpression(u"H", 0x40), std::optional<std::uint32_t>(0x45));
+
+        tokens.Redefine(y, mytoken::Number, 6);
+        QCOMPARE(tokens.EvaluateExpression(u"V", 0), std::optional<std::uint32_t>(14));
+        QCOMPARE(tokens.EvaluateExpression(u"H", 0x40), std::optional<std::uint32_t>(0x47));
+
+        tokens.Append(NumberSymbol("W", 3));  // unknown until now
+        QCOMPARE(tokens.EvaluateExpression(u"V", 0), std::optional<std::uint32_t>(17));
+
+        tokens.Redefine(y, mytoken::Macro, 2);  // a macro name counts 0
+        QCOMPARE(tokens.EvaluateExpression(u"V", 0), std::optional<std::uint32_t>(5));
+        QCOMPARE(tokens.EvaluateExpression(u"X", 0), std::optional<std::uint32_t>(1));
+    }
+
+    // C0 is "1", Ck the text C(k-1)+1: Ck nests k + 1 texts deep. A value
+    // worked out before does not lift the limit; a symbol that refers back to
+    // itself never comes within it.
+    void nestingLimit_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QString>("usedBefore");
+        QTest::addColumn<std::optional<std::uint32_t>>("value");
+        QTest::addRow("63 deep") << 63 << "" << std::optional<std::uint32_t>(64);
+        QTest::addRow("64 deep") << 64 << "" << std::optional<std::uint32_t>();
+        QTest::addRow("63 deep, a part used before") << 63 << "C40" << std::optional<std::uint32_t>(64);
+        QTest::addRow("64 deep, a part used before") << 64 << "C40" << std::optional<std::uint32_t>();
+        QTest::addRow("64 deep, used before itself") << 64 << "C64" << std::optional<std::uint32_t>();
+    }
+
+    void nestingLimit()
+    {
+        QFETCH(int, depth);
+        QFETCH(QString, usedBefore);
+        QFETCH(std::optional<std::uint32_t>, value);
+        TokenTable tokens;
+        tokens.Append(TextSymbol("C0", "1"));
+        for (int k = 1; k <= depth; ++k)
+            tokens.Append(TextSymbol(QStringLiteral("C%1").arg(k), QStringLiteral("C%1+1").arg(k - 1)));
+        tokens.EvaluateExpression(usedBefore, 0);
+        QCOMPARE(tokens.EvaluateExpression(QStringLiteral("C%1").arg(depth), 0), value);
+    }
+
+    void selfReferenceIsRefused_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addRow("itself") << "A+1" << "1";
+        QTest::addRow("through another") << "B+1" << "A";
+        QTest::addRow("after a part that has a value") << "B+A" << "2";
+    }
+
+    void selfReferenceIsRefused()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        TokenTable tokens;
+        tokens.Append(TextSymbol("A", a));
+        tokens.Append(TextSymbol("B", b));
         QCOMPARE(tokens.EvaluateExpression(u"A", 0), std::nullopt);
+        QCOMPARE(tokens.EvaluateExpression(u"B+A", 0), std::nullopt);
     }
 
     // One code line at 0x0012 per instruction form; code = opcode + masked operands.
@@ -355,12 +441,9 @@ private slots:
         QTest::addRow("MACRO without ENDM at the end") << QStringList{Code(0, "NOP"), Text("M MACRO"), Text("  NOP")};
         QTest::addRow("text symbol cycle") << QStringList{Text("#DEFINE A B+1"), Text("#DEFINE B A"),
                                                           Code(0, "MOVIA A")};
+        QTest::addRow("text symbol of itself") << QStringList{Text("#DEFINE A A+1"), Code(0, "MOVIA A")};
         QTest::addRow("pair symbol cycle") << QStringList{Text("#DEFINE A B"), Text("#DEFINE B A"),
                                                           Code(0, "BSR A")};
-        QStringList doubling{Text("#DEFINE A0 1")};
-        for (int i = 1; i <= 20; ++i)
-            doubling << Text(QStringLiteral("#DEFINE A%1 A%2+A%2").arg(i).arg(i - 1));
-        QTest::addRow("expression of 2^20 terms") << doubling + QStringList{Code(0, "MOVIA A20")};
         QTest::addRow("address past the program") << QStringList{Code(kProgramWords, "NOP")};
         QTest::addRow("address inside a block comment")
             << QStringList{Code(0, "NOP /* open"), Code(1, "NOP"), Text("*/")};
@@ -373,30 +456,51 @@ private slots:
         QVERIFY(Assemble(lines + QStringList{Code(2, "NOP")}).ok == false);
     }
 
-    // "MOVIA A11" costs 4095 terms, just within one expression's limit: A0 is
-    // the number 1, Ak the text A(k-1)+A(k-1). The whole file gets
-    // 2^20 of them, whatever each line takes: 256 such lines.
-    void expansionIsBoundedPerFile_data()
+    // Every word of the image gets code + step * its address: each line
+    // uses a #DEFINE chain of the given depth, however many lines there are.
+    // HERE is $+Ak+1, so its value differs from line to line.
+    void longListingsOfDefinesLoad_data()
     {
+        QTest::addColumn<int>("depth");
         QTest::addColumn<int>("lines");
-        QTest::addColumn<bool>("ok");
-        QTest::addRow("lines within the budget") << 256 << true;
-        QTest::addRow("one line more") << 257 << false;
+        QTest::addColumn<QString>("operand");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("step");
+        QTest::addRow("34,000 lines, depth 4") << 4 << 34000 << "A4" << 0x3110 << 0;
+        QTest::addRow("36,000 lines, depth 11, the address through a define") << 11 << 36000 << "HERE" << 0x3101 << 1;
+        QTest::addRow("a sum of 2^20 ones") << 20 << kProgramWords << "A20-1" << 0x31FF << 0;
     }
 
-    void expansionIsBoundedPerFile()
+    void longListingsOfDefinesLoad()
     {
+        QFETCH(int, depth);
         QFETCH(int, lines);
-        QFETCH(bool, ok);
-        QStringList listing{Text("#DEFINE A0 1")};
-        for (int i = 1; i <= 11; ++i)
-            listing << Text(QStringLiteral("#DEFINE A%1 A%2+A%2").arg(i).arg(i - 1));
+        QFETCH(QString, operand);
+        QFETCH(int, code);
+        QFETCH(int, step);
+        QStringList listing = DoublingDefines(depth);
+        listing << Text(QStringLiteral("#DEFINE HERE $+A%1+1").arg(depth));
         for (int i = 0; i < lines; ++i)
-            listing << Code(i % kProgramWords, "MOVIA A11");
+            listing << Code(i % kProgramWords, "MOVIA " + operand);
         const Assembled result = Assemble(listing);
-        QCOMPARE(result.ok, ok);
-        if (ok)
-            QCOMPARE(result.Word(0), 0x3100);  // 2048, masked to 8 bits
+        QVERIFY(result.ok);
+        for (int address = 0; address < kProgramWords; ++address)
+            QCOMPARE(result.Word(address), code + step * address);
+    }
+
+    // The value of a symbol is the one it has when the listing's symbols are all defined.
+    void lastDefinitionHoldsForEveryUse()
+    {
+        const Assembled result = Assemble({
+            Text("Y EQU 4"),
+            Text("#DEFINE X Y+1"),
+            Code(0x0000, "MOVIA X"),
+            Text("Y EQU 6"),
+            Code(0x0001, "MOVIA X"),
+        });
+        QVERIFY(result.ok);
+        QCOMPARE(result.Word(0), 0x3107);
+        QCOMPARE(result.Word(1), 0x3107);
     }
 
     void listingWithoutSemicolonLineIsRefused()

@@ -242,8 +242,8 @@ private:
     {
         if (name.isEmpty())
             return;
-        if (mytoken* known = m_tokens.Find(name)) {
-            Redefine(*known, mytoken::Number, address);
+        if (int known = 0; m_tokens.FindToken(name, &known)) {
+            Redefine(known, mytoken::Number, address);
         } else {
             m_tokens.Append({.name = name, .value = {}, .type = mytoken::Number, .number = address});
         }
@@ -317,11 +317,11 @@ private:
     }
 
     // Changes a known symbol; a macro may come or go.
-    void Redefine(mytoken& symbol, int type, std::uint32_t number)
+    void Redefine(int index, int type, std::uint32_t number)
     {
+        const mytoken& symbol = m_tokens[index];
         const std::uint32_t before = symbol.type == mytoken::Macro ? symbol.number : 0;
-        symbol.type = type;
-        symbol.number = number;
+        m_tokens.Redefine(index, type, number);
         const std::uint32_t after = type == mytoken::Macro ? number : 0;
         const auto found = m_ahead.words.find(QStringView(symbol.name));
         if (after == before || found == m_ahead.words.end())
@@ -335,7 +335,7 @@ private:
         if (!m_inMacroBody)
             return false;
         m_inMacroBody = false;
-        Redefine(*m_tokens.Find(m_macro), mytoken::Macro, m_macroLines);
+        Redefine(m_macro, mytoken::Macro, m_macroLines);
         return true;
     }
 
@@ -352,11 +352,9 @@ private:
                 return true;
             }
             if (word == u"MACRO") {
-                mytoken* macro = m_tokens.Find(previous);
-                if (!macro)
+                if (!m_tokens.FindToken(previous, &m_macro))
                     return false;
-                Redefine(*macro, mytoken::Macro, macro->number);
-                m_macro = macro->name;
+                Redefine(m_macro, mytoken::Macro, m_tokens[m_macro].number);
                 m_inMacroBody = true;
                 m_macroLines = 0;
             } else if (word == u"ENDM") {
@@ -367,9 +365,10 @@ private:
                 return true;
             } else if (word == u"REG" || word == u"EQU") {
                 std::uint32_t value = 0;
-                mytoken* symbol = m_tokens.Find(previous);
-                if (k + 1 < words.size() && ParseNumberLiteral(words[k + 1].text, value) && symbol) {
-                    Redefine(*symbol, mytoken::Number, value);
+                int symbol = 0;
+                if (k + 1 < words.size() && ParseNumberLiteral(words[k + 1].text, value)
+                    && m_tokens.FindToken(previous, &symbol)) {
+                    Redefine(symbol, mytoken::Number, value);
                     ++k;
                 }
             } else if (!m_tokens.FindToken(word.toString())) {
@@ -477,7 +476,7 @@ private:
     std::uint64_t m_nextAddress = 0;  // after the last code line
     bool m_inMacroBody = false;
     std::uint32_t m_macroLines = 0;
-    QString m_macro;
+    int m_macro = 0;  // the symbol of the last macro
 };
 
 }  // namespace

@@ -66,35 +66,41 @@ const mytoken* TokenTable::Find(const QString& name) const
     return FindToken(name, &index) ? &m_tokens[std::size_t(index)] : nullptr;
 }
 
-mytoken* TokenTable::Find(const QString& name)
-{
-    int index = 0;
-    return FindToken(name, &index) ? &m_tokens[std::size_t(index)] : nullptr;
-}
-
 int TokenTable::Append(mytoken token)
 {
     const int index = int(m_tokens.size());
     if (!m_firstByName.contains(token.name))
         m_firstByName.insert(token.name, index);
     m_tokens.push_back(std::move(token));
+    m_known.emplace_back();
+    ++m_version;
     return index;
+}
+
+void TokenTable::Redefine(int index, int type, std::uint32_t number)
+{
+    mytoken& token = m_tokens[std::size_t(index)];
+    token.type = type;
+    token.number = number;
+    ++m_version;
 }
 
 std::optional<std::uint32_t> TokenTable::EvaluateExpression(QStringView text, std::uint32_t currentAddress)
 {
-    Evaluation evaluation{currentAddress};
-    const std::optional<std::uint32_t> value = Evaluate(text, evaluation, 0);
-    m_termsLeft -= evaluation.terms;
-    return value;
+    int height = 0;
+    const std::optional<Linear> value = Evaluate(text, 0, height);
+    if (!value)
+        return std::nullopt;
+    return value->constant + value->perAddress * currentAddress;
 }
 
-std::optional<std::uint32_t> TokenTable::Evaluate(QStringView text, Evaluation& evaluation, int depth) const
+// `height` becomes at least how deep text symbols nest in `text`, which lies `depth` deep.
+std::optional<TokenTable::Linear> TokenTable::Evaluate(QStringView text, int depth, int& height)
 {
     if (depth > kMaxDepth)
         return std::nullopt;
     const auto isSign = [](QChar c) { return c == u'+' || c == u'-'; };
-    std::uint32_t result = 0;
+    Linear result;
     qsizetype pos = 0;
     bool subtract = false;  // the operator before the current term
     while (true) {
@@ -104,13 +110,12 @@ std::optional<std::uint32_t> TokenTable::Evaluate(QStringView text, Evaluation& 
         qsizetype end = pos;
         while (end < text.size() && !isSign(text[end]))
             ++end;
-        if (++evaluation.terms > std::min<std::int64_t>(kMaxTerms, m_termsLeft))
-            return std::nullopt;
-        const std::optional<std::uint32_t> term = TermValue(text.sliced(pos, end - pos), evaluation, depth);
+        const std::optional<Linear> term = TermValue(text.sliced(pos, end - pos), depth, height);
         if (!term)
             return std::nullopt;
-        const std::uint32_t value = negate ? 0u - *term : *term;
-        result = subtract ? result - value : result + value;
+        const std::uint32_t sign = negate != subtract ? 0u - 1u : 1u;
+        result.constant += sign * term->constant;
+        result.perAddress += sign * term->perAddress;
         if (end >= text.size())
             return result;
         subtract = text[end] == u'-';
@@ -118,21 +123,39 @@ std::optional<std::uint32_t> TokenTable::Evaluate(QStringView text, Evaluation& 
     }
 }
 
-std::optional<std::uint32_t> TokenTable::TermValue(QStringView term, Evaluation& evaluation, int depth) const
+std::optional<TokenTable::Linear> TokenTable::TermValue(QStringView term, int depth, int& height)
 {
     std::uint32_t number = 0;
     if (ParseNumberLiteral(term, number))
-        return number;
+        return Linear{number, 0};
     if (term == u"$")
-        return evaluation.currentAddress;
-    if (term.isEmpty())
-        return 0;
-    const mytoken* symbol = Find(term.toString());
-    if (!symbol)
-        return 0;
-    if (symbol->type == mytoken::Number)
-        return symbol->number;
-    if (symbol->type == mytoken::Text)
-        return Evaluate(symbol->value, evaluation, depth + 1);
-    return 0;
+        return Linear{0, 1};
+    int index = 0;
+    if (term.isEmpty() || !FindToken(term.toString(), &index))
+        return Linear{};
+    const mytoken& symbol = m_tokens[std::size_t(index)];
+    if (symbol.type == mytoken::Number)
+        return Linear{symbol.number, 0};
+    if (symbol.type == mytoken::Text)
+        return TextSymbolValue(index, depth, height);
+    return Linear{};
+}
+
+// The value of the text symbol at `index`, named in a text `depth` deep:
+// worked out at the first use after the table changed, kept for the next.
+std::optional<TokenTable::Linear> TokenTable::TextSymbolValue(int index, int depth, int& height)
+{
+    Known& known = m_known[std::size_t(index)];
+    if (known.version != m_version) {
+        int textHeight = 0;
+        const std::optional<Linear> value = Evaluate(m_tokens[std::size_t(index)].value, depth + 1, textHeight);
+        if (!value)
+            return std::nullopt;
+        known = {m_version, *value, textHeight};
+    }
+    // The same limit whether the value was kept or just worked out.
+    if (depth + 1 + known.height > kMaxDepth)
+        return std::nullopt;
+    height = std::max(height, 1 + known.height);
+    return known.value;
 }
