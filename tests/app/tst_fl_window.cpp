@@ -78,15 +78,26 @@ private slots:
         QCOMPARE(g_pChip->OptionImage()[0], std::uint8_t(0xFE));
     }
 
+    void listingRefusedChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("listing");
+        QTest::addRow("no header line") << QByteArray("0000 315A    MOVIA 5AH\n");
+        QTest::addRow("define of itself") << QByteArray(";\n                    #DEFINE A A+1\n"
+                                                        "0000 315A           MOVIA A\n");
+        QTest::addRow("defines of each other") << QByteArray(";\n                    #DEFINE A B+1\n"
+                                                             "                    #DEFINE B A\n"
+                                                             "0000 315A           MOVIA A\n");
+    }
+
     void listingRefusedChangesNothing()
     {
+        QFETCH(QByteArray, listing);
         MainWindowFixture fixture;
         CbenchhostDlg& window = *fixture.window;
         SelectModel(window, QStringLiteral("FLU8305"));
         const int rows = window.lineCount(IDC_PROGRAM_LIST);
         const std::vector<std::uint8_t> before(g_pChip->ProgramImage().begin(), g_pChip->ProgramImage().end());
-        fixture.desktop.queueFileName(
-            WriteFile(fixture.directory(), QStringLiteral("bad.lst"), QByteArray("0000 315A    MOVIA 5AH\n")));
+        fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("bad.lst"), listing));
         window.OnCommand(ID_OPEN_FILE);
 
         QCOMPARE(fixture.desktop.messageTexts(), QStringList{"解析LST文件错误！"});
