@@ -25,10 +25,13 @@ QUrl serverRoot(const QUrl& base)
     return root;
 }
 
-QNetworkRequest makeRequest(const QUrl& url, int timeoutMs)
+// The agent name of the page request.
+const QString kPageAgent = QStringLiteral("Microsoft Internet Explorer");
+
+QNetworkRequest makeRequest(const QUrl& url, int timeoutMs, const QString& agent)
 {
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QCoreApplication::applicationName());
+    request.setHeader(QNetworkRequest::UserAgentHeader, agent);
     request.setTransferTimeout(timeoutMs);
     return request;
 }
@@ -64,9 +67,9 @@ int FetchDownloadPage(const QUrl& base, QString& page, int timeoutMs)
 {
     if (!isWebAddress(base))
         return FetchPageBadAddress;
+    const QUrl pageUrl = serverRoot(base).resolved(QUrl(QStringLiteral("/download.html")));
     QNetworkAccessManager network;
-    const std::unique_ptr<QNetworkReply> reply(
-        network.get(makeRequest(serverRoot(base).resolved(QUrl(QStringLiteral("/download.html"))), timeoutMs)));
+    const std::unique_ptr<QNetworkReply> reply(network.get(makeRequest(pageUrl, timeoutMs, kPageAgent)));
     QByteArray body;
     bool tooLarge = false;
     waitForReply(reply.get(), [&](const QByteArray& bytes) {
@@ -113,7 +116,8 @@ bool DownloadArchive(const QUrl& url, const QString& path, int timeoutMs, QStrin
         return false;
     }
     QNetworkAccessManager network;
-    const std::unique_ptr<QNetworkReply> reply(network.get(makeRequest(url, timeoutMs)));
+    const std::unique_ptr<QNetworkReply> reply(
+        network.get(makeRequest(url, timeoutMs, QCoreApplication::applicationName())));
     bool written = true;
     waitForReply(reply.get(), [&](const QByteArray& bytes) {
         if (written && !bytes.isEmpty() && file.write(bytes) != bytes.size())

@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(FetchDownloadPage(server.baseUrl(), page, 2000), result);
         QCOMPARE(page, result == 0 ? QString::fromUtf8(body) : QString());
         QCOMPARE(server.requestedPaths(), QStringList{"/download.html"});
-        QCOMPARE(server.userAgents(), QStringList{QCoreApplication::applicationName()});
+        QCOMPARE(server.userAgents(), QStringList{"Microsoft Internet Explorer"});
     }
 
     void aServerThatNeverAnswersTimesOut()
