@@ -29,6 +29,7 @@ enum MainWindowCommand {
     ID_BLANK_CHECK = 32792,
     ID_MANUAL = 32809,
     ID_UPLOAD_DATA = 32826,
+    ID_SWITCH_QPK_MODEL = 32846,  // has a string; no entry offers it
     ID_ALLOW_EDIT = 32849,
     ID_OFFLINE_SETTINGS = 32850,
     ID_SWITCH_PROJECT_MODEL = 32852,

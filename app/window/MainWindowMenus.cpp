@@ -92,7 +92,7 @@ QString CommandPrompt(int command)
         {ID_VERSION, "查看软件本版本信息\n版本信息"},
         {ID_DELETE_PROGRAM, "删除目标程序\n删除程序"},
         {ID_UPLOAD_DATA, "上传数据\n上传数据"},
-        {ID_SWITCH_PROJECT_MODEL, "切换qpk文件型号\n切换qpk文件型号"},
+        {ID_SWITCH_QPK_MODEL, "切换qpk文件型号\n切换qpk文件型号"},
     };
     return strings.value(command);
 }

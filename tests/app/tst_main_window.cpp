@@ -244,21 +244,31 @@ void TestMainWindow::acceleratorTableMatchesItsKeys()
     QCOMPARE(built, table);
 }
 
+// Each entry with its text and its status tip, the prompt of its command's
+// string; a command without a string has none.
 void TestMainWindow::menuMatchesItsTable()
 {
     MainWindowFixture fixture;
-    using Entries = QList<QPair<int, QString>>;  // command 0: separator
-    const QList<QPair<QString, Entries>> table = {
+    struct Entry {
+        int command;  // 0: separator
+        QString text;
+        QString tip;
+    };
+    const QList<QPair<QString, QList<Entry>>> table = {
         {"文件(&F)",
-         {{32813, "打开文件(&O)"}, {32814, "打开qpk文件(&B)"}, {0, {}}, {32815, "保存qpk文件(&S)"},
-          {32852, "切换qpk文件型号(&C)"}, {0, {}}, {32784, "退出(&X)"}}},
-        {"编辑(&E)", {{32849, "允许编辑(&E)"}}},
-        {"设置(&S)", {{32816, "设置选项字(&O)"}, {32817, "设置滚动码(&R)"}, {0, {}}, {32850, "脱机烧录设置(&W)"}}},
+         {{32813, "打开文件(&O)", "打开下载文件"}, {32814, "打开qpk文件(&B)", "打开qpk文件"}, {0, {}, {}},
+          {32815, "保存qpk文件(&S)", "保存qpk文件"}, {32852, "切换qpk文件型号(&C)", ""}, {0, {}, {}},
+          {32784, "退出(&X)", "退出当前程序"}}},
+        {"编辑(&E)", {{32849, "允许编辑(&E)", ""}}},
+        {"设置(&S)",
+         {{32816, "设置选项字(&O)", "选项配置"}, {32817, "设置滚动码(&R)", "滚动码配置"}, {0, {}, {}},
+          {32850, "脱机烧录设置(&W)", ""}}},
         {"设备(&D)",
-         {{32818, "下载数据(&D)"}, {32826, "上传数据(&U)"}, {0, {}}, {32781, "上传烧写器状态(&S)"}, {0, {}},
-          {32821, "固件升级(&F)"}}},
-        {"联机操作(&C)", {{32820, "读出芯片(&R)"}}},
-        {"帮助(&H)", {{32822, "版本信息(&I)"}, {0, {}}, {32809, "使用说明(&M)"}}},
+         {{32818, "下载数据(&D)", "下载数据"}, {32826, "上传数据(&U)", "上传数据"}, {0, {}, {}},
+          {32781, "上传烧写器状态(&S)", "状态"}, {0, {}, {}}, {32821, "固件升级(&F)", "更新固件"}}},
+        {"联机操作(&C)", {{32820, "读出芯片(&R)", "读出芯片内容"}}},
+        {"帮助(&H)",
+         {{32822, "版本信息(&I)", "查看软件本版本信息"}, {0, {}, {}}, {32809, "使用说明(&M)", "烧录器使用说明"}}},
     };
     auto* bar = fixture.window->findChild<QMenuBar*>();
     QVERIFY(bar);
@@ -270,12 +280,13 @@ void TestMainWindow::menuMatchesItsTable()
         const QList<QAction*> entries = popups[p]->menu()->actions();
         QCOMPARE(entries.size(), table[p].second.size());
         for (qsizetype e = 0; e < entries.size(); ++e) {
-            const auto& [command, text] = table[p].second[e];
-            QCOMPARE(entries[e]->isSeparator(), command == 0);
-            if (command == 0)
+            const Entry& entry = table[p].second[e];
+            QCOMPARE(entries[e]->isSeparator(), entry.command == 0);
+            if (entry.command == 0)
                 continue;
-            QCOMPARE(entries[e]->text(), text);
-            QCOMPARE(entries[e], fixture.window->menuAction(command));
+            QCOMPARE(entries[e]->text(), entry.text);
+            QCOMPARE(entries[e]->statusTip(), entry.tip);
+            QCOMPARE(entries[e], fixture.window->menuAction(entry.command));
             QVERIFY(entries[e]->isEnabled());  // the window itself greys no menu entry
         }
     }
