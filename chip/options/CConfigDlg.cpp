@@ -5,6 +5,7 @@
 #include "chip/core/BaseChip.h"
 #include "platform/WidgetAccess.h"
 
+#include <QEvent>
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -64,6 +65,8 @@ CConfigDlg::CConfigDlg(QWidget* parent)
             [this](const QItemSelection&, const QItemSelection& deselected) { OnSelChangeEntryList(deselected); });
     connect(List(kChoiceListId)->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CConfigDlg::OnChoiceSelectionChanged);
+    List(kChoiceListId)->viewport()->installEventFilter(this);
+    connect(List(kChoiceListId), &QAbstractItemView::clicked, this, &CConfigDlg::OnChoiceClicked);
 
     BaseChip* chip = g_pChip.get();
     if (!chip)
@@ -194,5 +197,21 @@ void CConfigDlg::OnControlChange(int id)
 void CConfigDlg::OnChoiceSelectionChanged()
 {
     if (!m_bFilling && SelectedChoice() >= 0)
+        OnOptionControlChange(this);
+}
+
+bool CConfigDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched == List(kChoiceListId)->viewport())
+        m_nChoiceAtPress = SelectedChoice();
+    return TemplateDialog::eventFilter(watched, event);
+}
+
+// A click on the choice already selected picks it again: the chip encodes it,
+// as it does a choice that changed the selection.
+void CConfigDlg::OnChoiceClicked()
+{
+    const int choice = SelectedChoice();
+    if (!m_bFilling && choice >= 0 && choice == m_nChoiceAtPress)
         OnOptionControlChange(this);
 }

@@ -48,11 +48,16 @@ public:
     // Hex text of the chip's m_nOptionSize units of `bytes` into edit 1395.
     void ShowOptionText(std::span<const std::uint8_t> bytes);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnControlChange(int id) override;
     QListWidget* List(int id) const;
     void OnSelChangeEntryList(const QItemSelection& deselected);
     void OnChoiceSelectionChanged();
+    void OnChoiceClicked();
 
     bool m_bFilling = false;  // the chip or the dialog is filling controls
+    int m_nChoiceAtPress = -1;  // the choice selected when a button went down on list 1392
 };

@@ -566,6 +566,7 @@ private slots:
         QTest::newRow("VQ1301 I2C time out") << 4 << 13 << 0x01 << 33 << "128 WDT OSC clocks" << 3 << 0x0D;
         QTest::newRow("VQ18A05 OPA Gain 30") << 14 << 14 << 0x1F << 34 << "25" << 7 << 0xFF;
         QTest::newRow("VQ1422 HIRC field 1 shows 4MHz, 12MHz writes 3") << 16 << 1 << 0x02 << 1 << "4MHz" << 2 << 0x06;
+        QTest::newRow("VQ1422 HIRC field 1: 4MHz clicked again writes 0") << 16 << 1 << 0x02 << 1 << "4MHz" << 0 << 0x00;
         QTest::newRow("VQ1422 HIRC 8MHz writes 2") << 16 << 1 << 0x00 << 1 << "4MHz" << 1 << 0x04;
         QTest::newRow("VQ1422 WDT clock RTC OSC") << 16 << 2 << 0x20 << 5 << "Fsys/4" << 2 << 0x30;
         QTest::newRow("VQ1618 Fsub RTC") << 19 << 1 << 0x00 << 2 << "LIRC" << 1 << 0x08;

@@ -551,13 +551,21 @@ private slots:
         QCOMPARE(PlainText(dialog.control(1395)), QStringLiteral("00H: 20 05 "));
         SaveScreenshot(dialog, "config_dialog.png");
 
+        // A click on the choice shown picks it again; the right button picks nothing.
+        chip.work[0] = 0x00;
+        ClickLine(choices, 2);
+        QCOMPARE(chip.modes, QList<int>({1, 1, 0, 0}));
+        QCOMPARE(chip.work[0], std::uint8_t(0x20));
+        QTest::mouseClick(choices->viewport(), Qt::RightButton, {}, choices->visualItemRect(choices->item(2)).center());
+        QCOMPARE(chip.modes, QList<int>({1, 1, 0, 0}));
+
         // The keyboard changes the choice as a click does.
         QTest::keyClick(choices, Qt::Key_Down);
         QCOMPARE(chip.work[0], std::uint8_t(0x30));
         // Clearing the selection picks nothing.
         ClickLine(choices, 3, Qt::ControlModifier);
         QCOMPARE(dialog.SelectedChoice(), -1);
-        QCOMPARE(chip.modes, QList<int>({1, 1, 0, 0}));
+        QCOMPARE(chip.modes, QList<int>({1, 1, 0, 0, 0}));
         QCOMPARE(chip.work[0], std::uint8_t(0x30));
         QCOMPARE(chip.OptionImage()[0], std::uint8_t(0x10));
     }
