@@ -46,7 +46,8 @@ CbenchhostDlg::CbenchhostDlg(DeviceAccess access, QWidget* parent)
     clientArea()->installEventFilter(this);
     BuildCommandRoutes();
     connect(this, &TemplateDialog::controlClicked, this, &CbenchhostDlg::OnCommand);
-    connect(this, &TemplateDialog::selectionChanged, this, [this](int id) {
+    // Every pick of the user counts, the model already selected included.
+    connect(this, &TemplateDialog::entryChosen, this, [this](int id) {
         if (id == IDC_MCU_LIST)
             OnMcuSelChange();
     });

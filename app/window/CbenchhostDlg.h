@@ -114,6 +114,8 @@ private:
     void OnProgrammerModelSelected();
     // ShowMcuSizes, or for a model without chip class an empty sizes list and a status line.
     void ShowSelectedChip();
+    // The MCU list back on the selected model, after a refused pick.
+    void ShowSelectedModelInList();
     bool FindProgrammer();
     void ReadPageBack(bool optionPage);
     void CreateStatusBar();

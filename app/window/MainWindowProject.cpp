@@ -149,6 +149,9 @@ void CbenchhostDlg::OnSaveProject()
 
 void CbenchhostDlg::OnOpenProject()
 {
+    // A project replaces the model, which stays while the programmer is busy.
+    if (!ProgrammerFreeOrTell())
+        return;
     const QString path = platform::desktop().openFileName(QStringLiteral("打开"),
                                                           ToQtFileFilter(QStringLiteral("qpk文件|*.qpk;*.qpz||")), QString());
     setFocus();
@@ -222,7 +225,8 @@ void CbenchhostDlg::OpenProjectBytes(const QString& path, const QByteArray& byte
     }
 
     {
-        const TransferGuard transfer(TransferGuard::Mode::Command);
+        // Refused, as a model picked in the list is, for the whole of a firmware update.
+        const TransferGuard transfer(TransferGuard::Mode::Exchange);
         if (!transfer)
             return;
         const int previousRow = g_nMcuIndex;

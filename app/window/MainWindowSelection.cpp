@@ -10,6 +10,7 @@
 #include "chip/core/WorkbenchState.h"
 #include "link/HidDevice.h"
 #include "link/ProgrammerLink.h"
+#include "link/TransferLock.h"
 #include "platform/Desktop.h"
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
@@ -17,6 +18,12 @@
 
 void CbenchhostDlg::OnMcuSelChange()
 {
+    // A model chosen while a transfer or a firmware update holds the
+    // programmer would not reach it: the selected model stays.
+    if (!ProgrammerFreeOrTell()) {
+        ShowSelectedModelInList();
+        return;
+    }
     const int row = selectedLine(IDC_MCU_LIST);
     const bool listed = row >= 0 && row < g_nMcuTypeCount;
     if (listed) {
@@ -25,7 +32,7 @@ void CbenchhostDlg::OnMcuSelChange()
         if (!CreateChipForSelectedType(*this) && ChipClassRowOf(g_nMcuIndex)) {
             // Refused by its class, after the factory's message: the loaded model stays.
             g_nMcuIndex = previousRow;
-            selectLine(IDC_MCU_LIST, g_bMcuSelected ? previousRow : -1);
+            ShowSelectedModelInList();
             return;
         }
     }
@@ -49,6 +56,11 @@ void CbenchhostDlg::OnMcuSelChange()
     ShowSelectedChip();
     if (g_pChip && g_bDeviceAttached)
         ConfigureOnlyDownload();
+}
+
+void CbenchhostDlg::ShowSelectedModelInList()
+{
+    selectLine(IDC_MCU_LIST, g_bMcuSelected ? g_nMcuIndex.load() : -1);
 }
 
 void CbenchhostDlg::ShowSelectedChip()

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "ModalWatch.h"
 
 #include "resources/ControlIds.h"
 #include "chip/core/ChipSettings.h"
@@ -130,11 +131,13 @@ void TestMainWindowProgrammer::selectsModelStoredInProgrammer()
     QCOMPARE(window.lineCount(IDC_SIZE_LIST), 3);
     QVERIFY(window.isChecked(IDC_MODE_ALL));
 
-    // Choosing the adopted model in the list is no change.
+    // Choosing the adopted model in the list runs the change: the package dialog comes up.
     g_OfflineSettings.m_nImageNumber = 3;
+    ModalWatch watch;
     auto* list = window.control<QComboBox>(IDC_MCU_LIST);
     emit list->activated(list->currentIndex());
-    QCOMPARE(g_OfflineSettings.m_nImageNumber, 3u);
+    QCOMPARE(watch.titles, QStringList{"芯片封装选择"});
+    QCOMPARE(g_OfflineSettings.m_nImageNumber, 0u);
     QCOMPARE(window.lineCount(IDC_SIZE_LIST), 3);
 }
 

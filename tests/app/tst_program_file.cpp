@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "resources/ControlIds.h"
+#include "app/project/ProjectFileFormat.h"
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipSettings.h"
 #include "chip/loaders/EepromDataFile.h"
@@ -98,13 +99,14 @@ private slots:
     void selectionShowsSizesAndModes_data();
     void selectionShowsSizesAndModes();
     void selectionOfModelWithoutClassTellsSo();
-    void choosingCurrentModelAgainKeepsTheFile();
+    void choosingCurrentModelAgainStartsAfresh();
     void openHexShowsListingAndChecksums();
     void openedFileLineGoesThroughTheStatusCap();
     void failedLoadKeepsImagesAndClearsViews_data();
     void failedLoadKeepsImagesAndClearsViews();
     void refusedLoadLeavesTheEarlierFileShown();
     void family20LoadShowsOnlyTheNewFile();
+    void programFileKeepsTheProjectsData();
     void openWithoutModelAsksForOne();
     void cancelledDialogChangesNothing();
     void loadResultMessages_data();
@@ -179,30 +181,27 @@ void TestProgramFile::selectionOfModelWithoutClassTellsSo()
     QCOMPARE(fixture.window->lineCount(IDC_SIZE_LIST), 0);
 }
 
-void TestProgramFile::choosingCurrentModelAgainKeepsTheFile()
+// Choosing the entry already selected runs the change again: the loaded file
+// goes and the image number is back at 0.
+void TestProgramFile::choosingCurrentModelAgainStartsAfresh()
 {
     MainWindowFixture fixture;
     CbenchhostDlg& window = *fixture.window;
     SelectModel(window, QStringLiteral("VQ1302"));
     fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("app.hex"), kHexProgram.toLatin1()));
     window.OnCommand(ID_OPEN_FILE);
-    const BaseChip* chip = g_pChip.get();
+    QCOMPARE(g_bFileLoaded.load(), 1);
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));
     g_OfflineSettings.m_nImageNumber = 3;
 
     SelectModel(window, QStringLiteral("VQ1302"));  // the entry already selected
-    QCOMPARE(g_pChip.get(), chip);
-    QCOMPARE(g_bFileLoaded.load(), 1);
-    QCOMPARE(g_OfflineSettings.m_nImageNumber, 3u);
-    QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), 512);
-    window.selectLine(IDC_PROGRAM_LIST, 0);
-    QCOMPARE(window.text(IDC_PROGRAM_LIST), QStringLiteral("0000H: 01 02 03 04 FF FF FF FF FF FF FF FF FF FF FF FF "));
-    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));
-
-    SelectModel(window, QStringLiteral("VQ21503"));  // another entry: the change runs
+    QCOMPARE(window.text(IDC_MCU_LIST), QStringLiteral("VQ1302"));
+    QCOMPARE(g_pChip->m_strModel, QStringLiteral("VQ1302"));
     QCOMPARE(g_bFileLoaded.load(), 0);
     QCOMPARE(g_OfflineSettings.m_nImageNumber, 0u);
     QCOMPARE(window.lineCount(IDC_PROGRAM_LIST), 0);
     QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QString());
+    QCOMPARE(window.lineCount(IDC_SIZE_LIST), 3);
 }
 
 void TestProgramFile::openHexShowsListingAndChecksums()
@@ -374,6 +373,35 @@ void TestProgramFile::family20LoadShowsOnlyTheNewFile()
     window.selectLine(IDC_PROGRAM_LIST, 187);  // bytes 2992..3007 held zeros of the BIN
     QCOMPARE(window.text(IDC_PROGRAM_LIST), QStringLiteral("0BB0H: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF "));
     QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xDC0E"));
+}
+
+// The 8051 blank pattern names the program image only: a program file opened
+// after a project leaves the project's EEPROM data as it was.
+void TestProgramFile::programFileKeepsTheProjectsData()
+{
+    MainWindowFixture fixture;
+    CbenchhostDlg& window = *fixture.window;
+    g_McuTypeCatalog.setText(EEPROM_Size, RowOf(QStringLiteral("VQ1302")), QStringLiteral("256"));
+    SelectModel(window, QStringLiteral("VQ1302"));  // family 51, subtype 1, 8192 program bytes
+    QCOMPARE(int(g_pChip->DataImage().size()), 256);
+    std::ranges::fill(g_pChip->DataImage(), 0x01);
+    const QString project = WriteFile(fixture.directory(), QStringLiteral("data.qpk"),
+                                      BuildProjectFile(*g_pChip, false, ProjectSecrets::FromSettings()).bytes);
+    fixture.desktop.queueFileName(project);
+    window.OnCommand(ID_OPEN_PROJECT);
+    QCOMPARE(window.text(IDC_DATA_CHECKSUM), QStringLiteral("0x0100"));
+
+    fixture.desktop.queueFileName(WriteFile(fixture.directory(), QStringLiteral("app.bin"), QByteArray(16, '\x00')));
+    window.OnCommand(ID_OPEN_FILE);
+    QVERIFY(fixture.desktop.messageTexts().isEmpty());
+    QCOMPARE(g_bFileLoaded.load(), 1);
+    QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0xD010"));  // 8176 x 0xFF
+    QCOMPARE(window.text(IDC_DATA_CHECKSUM), QStringLiteral("0x0100"));
+    QVERIFY(std::ranges::all_of(g_pChip->DataImage(), [](std::uint8_t byte) { return byte == 0x01; }));
+    const QString dataPage = window.text(IDC_DATA_TEXT);
+    QVERIFY2(dataPage.startsWith(QStringLiteral("00H: 01 01 ")), qPrintable(dataPage.left(40)));
+    QVERIFY2(dataPage.endsWith(QStringLiteral("F0H: 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 ")),
+             qPrintable(dataPage.right(60)));
 }
 
 void TestProgramFile::openWithoutModelAsksForOne()
