@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace sim {
 
@@ -95,11 +96,18 @@ void SimProgrammer::injectFault(const Fault& fault)
     m_faults.push_back(fault);
 }
 
+void SimProgrammer::releaseHeldReplies()
+{
+    std::lock_guard lock(m_mutex);
+    for (Pending& pending : m_input)
+        pending.held = false;
+    m_arrived.notify_all();
+}
+
 void SimProgrammer::queueStaleReport(const WireReport& report)
 {
     std::lock_guard lock(m_mutex);
-    queueReply(QByteArray(reinterpret_cast<const char*>(report.data() + 1), protocol::kReportDataLength),
-               Clock::now());
+    queueReply(QByteArray(reinterpret_cast<const char*>(report.data() + 1), protocol::kReportDataLength), false);
 }
 
 void SimProgrammer::setOpenFails(bool fails)
@@ -160,6 +168,12 @@ int SimProgrammer::closesDuringRead() const
     return m_closesDuringRead;
 }
 
+int SimProgrammer::readsWaiting() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_readsWaiting;
+}
+
 std::shared_ptr<SimBus> SimProgrammer::bus() const
 {
     std::lock_guard lock(m_mutex);
@@ -200,12 +214,12 @@ int SimProgrammer::hostRead(std::uint64_t connection, std::uint8_t* buffer, int 
                             const std::atomic<bool>& cancelled)
 {
     std::unique_lock lock(m_mutex);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool timedOut = false;
     for (;;) {
-        if (cancelled || connection == 0 || connection != m_connection)
+        if (cancelled || connection == 0)
             return -1;
-        const auto now = Clock::now();
-        if (!m_input.empty() && m_input.front().availableAt <= now) {
+        if (connection == m_inputConnection && !m_input.empty() && !m_input.front().held) {
             const QByteArray bytes = m_input.front().bytes;
             m_input.pop_front();
             record({TraceEntry::Direction::ToHost, bytes});
@@ -213,12 +227,18 @@ int SimProgrammer::hostRead(std::uint64_t connection, std::uint8_t* buffer, int 
             std::copy_n(bytes.constData(), count, buffer);
             return count;
         }
-        if (now >= deadline)
+        if (connection != m_connection)
+            return -1;
+        if (timedOut)
             return 0;
-        auto wake = deadline;
-        if (!m_input.empty())
-            wake = std::min(wake, m_input.front().availableAt);
-        m_arrived.wait_until(lock, wake);
+        if (m_leaveWhenRead) {
+            m_leaveWhenRead = false;
+            if (const auto attachedTo = m_bus.lock())
+                attachedTo->detachLater(shared_from_this(), 0);
+        }
+        ++m_readsWaiting;
+        timedOut = m_arrived.wait_until(lock, deadline) == std::cv_status::timeout;
+        --m_readsWaiting;
     }
 }
 
@@ -227,8 +247,7 @@ void SimProgrammer::hostFlush(std::uint64_t connection)
     std::lock_guard lock(m_mutex);
     if (connection == 0 || connection != m_connection)
         return;
-    const auto now = Clock::now();
-    std::erase_if(m_input, [now](const Pending& pending) { return pending.availableAt <= now; });
+    std::erase_if(m_input, [](const Pending& pending) { return !pending.held; });
 }
 
 void SimProgrammer::wakeReaders()
@@ -248,8 +267,10 @@ void SimProgrammer::connectTo(const std::shared_ptr<SimBus>& bus, std::uint64_t 
     std::lock_guard lock(m_mutex);
     m_bus = bus;
     m_connection = connection;
+    m_inputConnection = connection;
     m_input.clear();
     m_collector.reset();
+    m_leaveWhenRead = false;
 }
 
 void SimProgrammer::disconnect()
@@ -257,8 +278,10 @@ void SimProgrammer::disconnect()
     std::lock_guard lock(m_mutex);
     m_bus.reset();
     m_connection = 0;
-    m_input.clear();
+    // What was sent stays with the host; what was held back never leaves.
+    std::erase_if(m_input, [](const Pending& pending) { return pending.held; });
     m_collector.reset();
+    m_leaveWhenRead = false;
     m_arrived.notify_all();
 }
 
@@ -274,21 +297,21 @@ std::optional<Fault> SimProgrammer::takeFault(CommandId command)
     return fault;
 }
 
-void SimProgrammer::queueReply(QByteArray bytes, Clock::time_point availableAt)
+void SimProgrammer::queueReply(QByteArray bytes, bool held)
 {
-    m_input.push_back({std::move(bytes), availableAt});
+    m_input.push_back({std::move(bytes), held});
     m_arrived.notify_all();
 }
 
 void SimProgrammer::deliverReply(const std::optional<Fault>& fault, int index, const WireReport& report)
 {
     QByteArray bytes(reinterpret_cast<const char*>(report.data() + 1), protocol::kReportDataLength);
-    auto availableAt = Clock::now();
+    bool held = false;
     if (fault) {
         const bool first = index == 0;
         switch (fault->kind) {
         case FaultKind::NoReply: return;
-        case FaultKind::LateReply: availableAt += std::chrono::milliseconds(fault->delayMs); break;
+        case FaultKind::HeldReply: held = true; break;
         case FaultKind::WrongClass:
             if (first)
                 bytes[0] = char(bytes[0] ^ 0x01);
@@ -313,7 +336,7 @@ void SimProgrammer::deliverReply(const std::optional<Fault>& fault, int index, c
         case FaultKind::RemovalInData: break;
         }
     }
-    queueReply(std::move(bytes), availableAt);
+    queueReply(std::move(bytes), held);
 }
 
 std::vector<std::function<void()>> SimProgrammer::dispatch(const WireReport& report)
@@ -339,13 +362,10 @@ std::vector<std::function<void()>> SimProgrammer::dispatch(const WireReport& rep
 
     const CommandId command{report[1], report[2]};
     const std::optional<Fault> fault = takeFault(command);
-    if (fault && fault->kind == FaultKind::RemovalInExchange)
-        return {[self = weak_from_this(), delay = fault->delayMs] {
-            const auto programmer = self.lock();
-            const auto attachedTo = programmer ? programmer->bus() : nullptr;
-            if (attachedTo)
-                attachedTo->detachLater(programmer, delay);
-        }};
+    if (fault && fault->kind == FaultKind::RemovalInExchange) {
+        m_leaveWhenRead = true;
+        return {};
+    }
 
     const auto handler = m_handlers.find({command.commandClass, command.code});
     if (handler == m_handlers.end())

@@ -5,7 +5,6 @@
 
 #include <QList>
 
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -70,6 +69,8 @@ public:
     void setHandler(CommandId command, CommandHandler handler);
 
     void injectFault(const Fault& fault);
+    // The replies a HeldReply fault kept back become readable, in order.
+    void releaseHeldReplies();
     // A report waiting in the input queue before the next request.
     void queueStaleReport(const WireReport& report);
     // Opening the device fails while set.
@@ -86,6 +87,8 @@ public:
     static constexpr int kDefaultTraceLimit = 8192;
     // Handles closed while a read was still running on them.
     int closesDuringRead() const;
+    // Host reads now waiting for a report.
+    int readsWaiting() const;
 
     // The bus it is attached to; null while detached.
     std::shared_ptr<SimBus> bus() const;
@@ -93,7 +96,8 @@ public:
     void detach();
 
     // Host side, for the bus and its handles. `connection` identifies one
-    // attachment: after a detach every handle of the old one fails.
+    // attachment: after a detach every handle of the old one fails, once it
+    // has read the reports sent before.
     std::uint64_t connection() const;
     bool hostWrite(std::uint64_t connection, const std::uint8_t* report);
     int hostRead(std::uint64_t connection, std::uint8_t* buffer, int timeoutMs, const std::atomic<bool>& cancelled);
@@ -107,10 +111,9 @@ public:
 
 private:
     friend class SimExchange;
-    using Clock = std::chrono::steady_clock;
     struct Pending {
         QByteArray bytes;
-        Clock::time_point availableAt;
+        bool held = false;
     };
     struct DataCollector {
         int remaining = 0;
@@ -121,7 +124,7 @@ private:
     };
 
     std::optional<Fault> takeFault(CommandId command);
-    void queueReply(QByteArray bytes, Clock::time_point availableAt);
+    void queueReply(QByteArray bytes, bool held);
     void deliverReply(const std::optional<Fault>& fault, int index, const WireReport& report);
     std::vector<std::function<void()>> dispatch(const WireReport& report);
     void record(TraceEntry entry);  // locked
@@ -133,12 +136,17 @@ private:
     SimState m_state;
     std::map<std::pair<int, int>, CommandHandler> m_handlers;
     std::deque<Fault> m_faults;
+    // The reports sent on attachment m_inputConnection. Like a host's input
+    // buffer, its handles still read them once the programmer has left.
     std::deque<Pending> m_input;
+    std::uint64_t m_inputConnection = 0;
     std::optional<DataCollector> m_collector;
     QList<TraceEntry> m_trace;
     qsizetype m_traceLimit = kDefaultTraceLimit;
     bool m_openFails = false;
     int m_closesDuringRead = 0;
+    int m_readsWaiting = 0;
+    bool m_leaveWhenRead = false;  // a RemovalInExchange fault waits for the host's read
     std::uint64_t m_connection = 0;  // 0 while detached
     std::weak_ptr<SimBus> m_bus;
 };

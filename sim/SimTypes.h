@@ -30,13 +30,13 @@ struct TraceEntry {
 
 enum class FaultKind {
     NoReply,            // the request is taken, nothing answers
-    LateReply,          // the replies come delayMs after the request
+    HeldReply,          // the replies wait until SimProgrammer::releaseHeldReplies()
     WrongClass,         // the first reply's class byte is wrong
     WrongCode,          // the first reply's code byte is wrong
     WrongChecksum,      // the first reply's checksum field (bytes 4..5) is wrong
     ShortReport,        // the first reply delivers only `length` bytes
     MissingReports,     // only the first `length` replies are sent
-    RemovalInExchange,  // the programmer leaves the bus delayMs after the request
+    RemovalInExchange,  // nothing answers; the programmer leaves the bus once the host waits for the reply
     RemovalInData,      // the programmer leaves the bus after `length` data reports of the request
 };
 
@@ -44,7 +44,6 @@ enum class FaultKind {
 struct Fault {
     FaultKind kind = FaultKind::NoReply;
     std::optional<CommandId> command;  // any request when empty
-    int delayMs = 0;
     int length = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "sim/SimBus.h"
 #include "sim/SimProgrammer.h"
 #include "platform/ScriptedDesktop.h"
+#include "tests/support/TestTimeouts.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +21,6 @@
 #include <QTest>
 
 #include <memory>
-
-constexpr int kTestReadTimeoutMs = 150;
 
 // A main window started in a working directory of its own, holding the given
 // catalogue (the shipped one unless told otherwise), with scripted message

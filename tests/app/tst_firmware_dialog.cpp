@@ -56,20 +56,6 @@ void SetVersionText(const char* text)
     SetProgrammerStatus(status);
 }
 
-// Waits, handling events as promptly as the window's own loop, until `done`
-// holds or 10 s have passed.
-template <class Done>
-bool WaitUntil(Done done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000) {
-        QCoreApplication::processEvents();
-        QThread::usleep(200);
-    }
-    return done();
-}
-
 }  // namespace
 
 class TestFirmwareDialog : public QObject {
@@ -133,7 +119,7 @@ private slots:
         MainWindowFixture fixture;
         QFile::copy(QStringLiteral(FIXTURES_DIR "/firmware/e_firmware.hex"),
                     QDir(fixture.directory()).filePath(QStringLiteral("MorvikGang-4.hex")));
-        fixture.window->setFirmwareUpdateTimeouts({2000, 4000});
+        fixture.window->setFirmwareUpdateTimeouts({kEventWaitMs, kEventWaitMs});
 
         bool disabledWhileRunning = false;
         bool finished = false;
@@ -147,7 +133,7 @@ private slots:
             ClickControl(update);
             disabledWhileRunning = !update->isEnabled();
             ClickControl(update);  // refused while the update runs
-            finished = WaitUntil([&] { return update->isEnabled(); });
+            finished = ProcessEventsUntil([&] { return update->isEnabled(); });
             log = LogLines(dialog);
             current = Label(dialog, CFirmwareDlg::kCurrentVersionId);
             progress = dialog.control<QProgressBar>(CFirmwareDlg::kProgressId)->value();
@@ -155,7 +141,7 @@ private slots:
             dialog.reject();
         });
         fixture.bus->attach(programmer);
-        QVERIFY(WaitUntil([&] { return finished; }));
+        QVERIFY(ProcessEventsUntil([&] { return finished; }));
 
         QCOMPARE(fixture.desktop.messageTexts(), QStringList{"检测到新版本固件，是否更新？"});
         QCOMPARE(offered, QStringLiteral("2.1.00 302"));
@@ -176,14 +162,16 @@ private slots:
         state.bootloader.returnsAfterRestart = false;
         programmer->setState(state);
         MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), programmer);
+        // Its wait for the return outlasts the bound below.
+        fixture.window->setFirmwareUpdateTimeouts({kEventWaitMs, 2 * kEventWaitMs});
         QVERIFY(fixture.window->StartFirmwareUpdate());
-        QVERIFY(WaitUntil([] { return g_bDeviceAttached == 0; }));
+        QVERIFY(ProcessEventsUntil([] { return g_bDeviceAttached == 0; }));
         QVERIFY(fixture.window->transferRunning());
 
         QElapsedTimer clock;
         clock.start();
         fixture.window.reset();
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(clock.elapsed() < kEventWaitMs);
     }
 
     // The status query on arrival is not answered, so the checks after the
@@ -204,9 +192,9 @@ private slots:
         MainWindowFixture fixture(QStringLiteral(FIXTURES_DIR "/download/MCU_TYPEDATA.xml"));
         CbenchhostDlg& window = *fixture.window;
         CopyFirmwareFile(fixture);
-        programmer->injectFault({sim::FaultKind::NoReply, sim::CommandId{0xF5, 0x42}, 0, 0});
+        InjectFault(*programmer, {sim::FaultKind::NoReply, sim::CommandId{0xF5, 0x42}, 0});
         fixture.bus->attach(programmer);
-        QVERIFY(WaitUntil([&] { return StatusLines(window).contains(QStringLiteral("读取烧录器状态失败！")); }));
+        QVERIFY(ProcessEventsUntil([&] { return StatusLines(window).contains(QStringLiteral("读取烧录器状态失败！")); }));
         QVERIFY(fixture.desktop.messages().isEmpty());
 
         QList<bool> downloadEndedAtQuestion;
@@ -225,7 +213,7 @@ private slots:
         auto* list = window.control<QComboBox>(IDC_MCU_LIST);
         list->setCurrentIndex(0);
         emit list->activated(0);  // a model change configures the programmer
-        QVERIFY(WaitUntil([&] {
+        QVERIFY(ProcessEventsUntil([&] {
             return !window.downloadRunning() && !downloadEndedAtQuestion.isEmpty()
                    && window.toolbarAction(ID_DOWNLOAD)->isEnabled() && window.control(IDC_MCU_LIST)->isEnabled()
                    && g_FirmwareDlg.window() == nullptr;
@@ -257,7 +245,7 @@ private slots:
         programmer->setState(state);
         MainWindowFixture fixture;
         CopyFirmwareFile(fixture);
-        fixture.window->setFirmwareUpdateTimeouts({2000, 4000});
+        fixture.window->setFirmwareUpdateTimeouts({kEventWaitMs, kEventWaitMs});
 
         QStringList failedLog;
         QStringList secondLog;
@@ -265,7 +253,7 @@ private slots:
         WhenModal([&](platform::TemplateDialog& dialog) {
             auto* update = dialog.control<QPushButton>(1);
             ClickControl(update);
-            QVERIFY(WaitUntil([&] { return update->isEnabled(); }));
+            QVERIFY(ProcessEventsUntil([&] { return update->isEnabled(); }));
             failedLog = LogLines(dialog);
 
             ModalWatch watch;
@@ -275,17 +263,17 @@ private slots:
             programmer->setState(old);
             g_bStatusRefreshed = 0;
             fixture.bus->attach(programmer);
-            QVERIFY(WaitUntil([] { return g_bStatusRefreshed == 1; }));
+            QVERIFY(ProcessEventsUntil([] { return g_bStatusRefreshed == 1; }));
             MainWindowFixture::deliverNotifications();
 
             ClickControl(update);
-            QVERIFY(WaitUntil([&] { return update->isEnabled(); }));
+            QVERIFY(ProcessEventsUntil([&] { return update->isEnabled(); }));
             secondLog = LogLines(dialog);
             otherDialogs = watch.titles;
             dialog.reject();
         });
         fixture.bus->attach(programmer);
-        QVERIFY(WaitUntil([&] { return !secondLog.isEmpty(); }));
+        QVERIFY(ProcessEventsUntil([&] { return !secondLog.isEmpty(); }));
 
         QCOMPARE(failedLog, QStringList({"正在准备数据，请耐心等待...", "正在更新固件，请勿断开电源！",
                                          "与烧录器通信失败！", "固件更新失败！"}));

@@ -23,7 +23,6 @@ namespace {
 const QString kCatalogue = QStringLiteral(FIXTURES_DIR "/download/MCU_TYPEDATA.xml");
 const QString kConfigureDone = QStringLiteral("配置烧录器成功！请打开烧录文件并下载至烧录器！");
 const QString kUserProgramDone = QStringLiteral("加载用户程序成功！请按烧录器按钮进行芯片烧录！");
-constexpr int kWorkerMs = 5000;
 
 QStringList StatusLines(CbenchhostDlg& window)
 {
@@ -79,8 +78,8 @@ struct ConfiguredWindow {
     {
         WhenModal([](platform::TemplateDialog& packaging) { ClickControl(packaging.control(1097)); });
         SelectModel(window(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(StatusLines(window()).contains(kConfigureDone), kWorkerMs);
-        QTRY_VERIFY(Idle(window()));
+        QTRY_VERIFY_WITH_TIMEOUT(StatusLines(window()).contains(kConfigureDone), kEventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(window()), kEventWaitMs);
         programmer->clearTrace();
     }
 
@@ -164,8 +163,8 @@ private slots:
         ConfiguredWindow configured;
         configured.loadData();
         configured.download(4);
-        QTRY_VERIFY_WITH_TIMEOUT(StatusLines(configured.window()).contains(kUserProgramDone), kWorkerMs);
-        QTRY_VERIFY(Idle(configured.window()));
+        QTRY_VERIFY_WITH_TIMEOUT(StatusLines(configured.window()).contains(kUserProgramDone), kEventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(configured.window()), kEventWaitMs);
 
         QCOMPARE(Commands(*configured.programmer),
                  QList<QByteArray>({F5(0x33), F5(0xB1), F5(0xB2), F5(0xB3), F5(0xB4), F5(0x42)}));
@@ -194,7 +193,7 @@ private slots:
         QFETCH(QString, line);
         ConfiguredWindow configured;
         configured.loadData();
-        configured.programmer->injectFault(Fault{fault, CommandId{0xF5, 0x33}, 0, 0});
+        InjectFault(*configured.programmer, Fault{fault, CommandId{0xF5, 0x33}, 0});
         configured.download();
         QCOMPARE(StatusLines(configured.window()).last(), line);
         QCOMPARE(Commands(*configured.programmer), QList<QByteArray>{F5(0x33)});
@@ -205,11 +204,11 @@ private slots:
     {
         ConfiguredWindow configured;
         configured.loadData();
-        configured.programmer->injectFault(Fault{FaultKind::RemovalInData, CommandId{0xF5, 0xB2}, 0, 1});
+        configured.programmer->injectFault(Fault{FaultKind::RemovalInData, CommandId{0xF5, 0xB2}, 1});
         configured.download();
         QTRY_VERIFY_WITH_TIMEOUT(StatusLines(configured.window()).contains(QStringLiteral("下载程序区通信失败！")),
-                                 kWorkerMs);
-        QTRY_VERIFY(!configured.window().downloadRunning());
+                                 kEventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!configured.window().downloadRunning(), kEventWaitMs);
         QVERIFY(configured.window().control(IDC_MCU_LIST)->isEnabled());
         QVERIFY(!StatusLines(configured.window()).contains(kUserProgramDone));
         QVERIFY(configured.window().toolbarAction(ID_OPEN_FILE)->isEnabled());
@@ -219,28 +218,26 @@ private slots:
     {
         ConfiguredWindow configured;
         configured.loadData();
-        platform::Settings settings = platform::settings();
-        settings.hidReadTimeoutMs = 60000;
-        platform::setSettings(settings);
-        configured.programmer->injectFault(Fault{FaultKind::NoReply, CommandId{0xF5, 0xB2}, 0, 0});
+        configured.programmer->injectFault(Fault{FaultKind::NoReply, CommandId{0xF5, 0xB2}, 0});
         configured.download();
-        QTRY_VERIFY_WITH_TIMEOUT(Commands(*configured.programmer).contains(F5(0xB2)), kWorkerMs);
+        QTRY_COMPARE_WITH_TIMEOUT(configured.programmer->readsWaiting(), 1, kEventWaitMs);
+        QVERIFY(Commands(*configured.programmer).contains(F5(0xB2)));
         QVERIFY(configured.window().downloadRunning());
         QElapsedTimer closing;
         closing.start();
         configured.fixture.window.reset();
-        QVERIFY(closing.elapsed() < kWorkerMs);  // not the read's time-out
+        QVERIFY(closing.elapsed() < kTestReadTimeoutMs);  // not the read's time-out
     }
 
     void configurationRefusedShowsItsBox()
     {
         ConfiguredWindow configured;
         configured.loadData();
-        configured.programmer->injectFault(Fault{FaultKind::WrongChecksum, CommandId{0xF5, 0xB1}, 0, 0});
+        configured.programmer->injectFault(Fault{FaultKind::WrongChecksum, CommandId{0xF5, 0xB1}, 0});
         configured.download();
         QTRY_COMPARE_WITH_TIMEOUT(configured.fixture.desktop.messageTexts(), QStringList{"配置烧录器错误！"},
-                                  kWorkerMs);
-        QTRY_VERIFY(Idle(configured.window()));
+                                  kEventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(configured.window()), kEventWaitMs);
         QCOMPARE(Commands(*configured.programmer), QList<QByteArray>({F5(0x33), F5(0xB1)}));
     }
 
@@ -273,7 +270,7 @@ private slots:
             ChooseEntry(deletion.control<QComboBox>(1416), 0);
             ClickControl(deletion.control(1208));
             QVERIFY(!deletion.control(1208)->isEnabled());
-            QTRY_VERIFY_WITH_TIMEOUT(deletion.control(1208)->isEnabled(), kWorkerMs);
+            QTRY_VERIFY_WITH_TIMEOUT(deletion.control(1208)->isEnabled(), kEventWaitMs);
             const auto* info = deletion.control<QListWidget>(1408);
             for (int i = 0; i < info->count(); ++i)
                 lines << info->item(i)->text();
@@ -312,7 +309,7 @@ private slots:
             }
             ChooseEntry(deletion.control<QComboBox>(1416), 2);
             ClickControl(deletion.control(1208));
-            QTRY_VERIFY_WITH_TIMEOUT(deletion.control(1208)->isEnabled(), kWorkerMs);
+            QTRY_VERIFY_WITH_TIMEOUT(deletion.control(1208)->isEnabled(), kEventWaitMs);
             const auto* info = deletion.control<QListWidget>(1408);
             for (int i = 0; i < info->count(); ++i)
                 lines << info->item(i)->text();
@@ -335,21 +332,19 @@ private slots:
     void closingTheDialogEndsAWaitingDeletion()
     {
         ConfiguredWindow configured;
-        platform::Settings settings = platform::settings();
-        settings.hidReadTimeoutMs = 10000;
-        platform::setSettings(settings);
-        configured.programmer->injectFault(Fault{FaultKind::NoReply, CommandId{0xF5, 0xD2}, 0, 0});
+        configured.programmer->injectFault(Fault{FaultKind::NoReply, CommandId{0xF5, 0xD2}, 0});
         QElapsedTimer closing;
         WhenModal([&](platform::TemplateDialog& deletion) {
             ChooseEntry(deletion.control<QComboBox>(1416), 1);
             ClickControl(deletion.control(1208));
-            QTRY_VERIFY_WITH_TIMEOUT(Commands(*configured.programmer).contains(F5(0xD2)), kWorkerMs);
+            QTRY_COMPARE_WITH_TIMEOUT(configured.programmer->readsWaiting(), 1, kEventWaitMs);
+            QVERIFY(Commands(*configured.programmer).contains(F5(0xD2)));
             closing.start();
             ClickControl(deletion.control(2));
         });
         configured.window().OnCommand(ID_DELETE_PROGRAM);
         QVERIFY(closing.isValid());
-        QVERIFY2(closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
+        QVERIFY2(closing.elapsed() < kTestReadTimeoutMs, qPrintable(QString::number(closing.elapsed())));
         QVERIFY(configured.fixture.desktop.messages().isEmpty());
         // The programmer is free for the next command.
         QVERIFY(g_TransferLock.tryAcquire());

@@ -135,7 +135,7 @@ void TestMainWindowWorkers::everyControlCallOfAWorkerRunsOnTheUiThread()
     });
     std::this_thread::sleep_for(100ms);
     const bool returnedWithoutUiThread = returned;
-    QTRY_VERIFY(returned.load());
+    QTRY_VERIFY_WITH_TIMEOUT(returned.load(), kEventWaitMs);
     worker.join();
     QVERIFY2(!returnedWithoutUiThread, "the call ran on the worker");
     QVERIFY(call.shown(window));
@@ -166,7 +166,7 @@ void TestMainWindowWorkers::closingWhileAWorkerWaitsForTheWindow()
                 window->appendStatusLine(QStringLiteral("读出中"));
         }
     }));
-    QTRY_VERIFY(calls.load() >= 3);
+    QTRY_VERIFY_WITH_TIMEOUT(calls.load() >= 3, kEventWaitMs);
 
     fixture->window->close();
     fixture->window.reset();
@@ -179,11 +179,8 @@ void TestMainWindowWorkers::closingWhileAWorkerWaitsForTheProgrammer()
 {
     auto programmer = std::make_shared<sim::SimProgrammer>();
     MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), programmer);
-    platform::Settings settings = platform::settings();
-    settings.hidReadTimeoutMs = 10000;
-    platform::setSettings(settings);
     programmer->clearTrace();
-    programmer->injectFault({sim::FaultKind::NoReply, sim::CommandId{0xF5, 0x42}, 0, 0});
+    programmer->injectFault({sim::FaultKind::NoReply, sim::CommandId{0xF5, 0x42}, 0});
     std::atomic<TransferResult> result{TransferResult::Success};
     CbenchhostDlg* window = fixture.window.get();
     TransferWorker worker;
@@ -191,12 +188,13 @@ void TestMainWindowWorkers::closingWhileAWorkerWaitsForTheProgrammer()
         result = QueryStatusReport(g_StatusReply);
         window->appendStatusLine(QStringLiteral("读出失败！"));
     }));
-    QTRY_COMPARE(programmer->requests().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(programmer->readsWaiting(), 1, kEventWaitMs);
+    QCOMPARE(programmer->requests().size(), 1);
 
     QElapsedTimer clock;
     clock.start();
     fixture.window.reset();
-    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < kTestReadTimeoutMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!worker.isRunning());
     QCOMPARE(result.load(), TransferResult::CommunicationFailure);
 }
@@ -219,15 +217,15 @@ void TestMainWindowWorkers::progressOfAWorkerIsPostedAndTheLastValueWins()
         window.postProgress(IDC_PROGRESS, 40, IDC_PERCENT, "40");
         returned = true;
     });
-    for (int waited = 0; !returned && waited < 2000; waited += 10)
+    for (int waited = 0; !returned && waited < kEventWaitMs; waited += 10)
         std::this_thread::sleep_for(10ms);
     const bool returnedWithoutUiThread = returned;
-    QTRY_VERIFY(returned.load());
+    QTRY_VERIFY_WITH_TIMEOUT(returned.load(), kEventWaitMs);
     worker.join();
     QVERIFY2(returnedWithoutUiThread, "the worker waited for the window");
     QCOMPARE(bar->value(), before);
 
-    QTRY_COMPARE(bar->value(), 40);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 40, kEventWaitMs);
     QCOMPARE(window.text(IDC_PERCENT), QStringLiteral("40"));
     QCOMPARE(shown, QList<int>{40});
 }
@@ -243,7 +241,7 @@ void TestMainWindowWorkers::progressPostedEarlierIsShownBeforeLaterCalls()
         window.setText(IDC_PERCENT, "100");
         returned = true;
     });
-    QTRY_VERIFY(returned.load());
+    QTRY_VERIFY_WITH_TIMEOUT(returned.load(), kEventWaitMs);
     worker.join();
     QCoreApplication::processEvents();
     QCOMPARE(window.control<QProgressBar>(IDC_PROGRESS)->value(), 100);

@@ -4,7 +4,6 @@
 #include "resources/ControlIds.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QListWidget>
 
 using sim::CommandId;
@@ -100,14 +99,7 @@ QString WriteCatalogue(const QString& directory, const QString& model, int famil
 void ReadChip(MainWindowFixture& fixture)
 {
     fixture.window->OnCommand(ID_READ_CHIP);
-    // Carries the worker's calls out promptly, as the window's own loop does.
-    QElapsedTimer clock;
-    clock.start();
-    while (fixture.window->transferRunning() && clock.elapsed() < 10000) {
-        QCoreApplication::processEvents();
-        QThread::usleep(200);
-    }
-    QVERIFY(!fixture.window->transferRunning());
+    QVERIFY(ProcessEventsUntil([&] { return !fixture.window->transferRunning(); }));
 }
 
 }  // namespace
@@ -316,7 +308,7 @@ private slots:
         const QByteArray data = Bytes(g_pChip->DataImage());
         g_bReadFromChip = 1;
         g_bFileLoaded = 1;
-        programmer->injectFault({fault, CommandId{0xF2, std::uint8_t(code)}, 0, length});
+        InjectFault(*programmer, {fault, CommandId{0xF2, std::uint8_t(code)}, length});
         ReadChip(fixture);
 
         QCOMPARE(StatusLines(*fixture.window).last(), line);
@@ -335,14 +327,13 @@ private slots:
     {
         const auto programmer = Programmer("VQ1302", {Area(8192), {}, {}});
         MainWindowFixture fixture(QStringLiteral(RESOURCES_DIR "/MCU_TYPEDATA.xml"), programmer);
-        platform::Settings settings = platform::settings();
-        settings.hidReadTimeoutMs = 5000;
-        platform::setSettings(settings);
-        programmer->injectFault({FaultKind::LateReply, CommandId{0xF2, 0x81}, 300, 0});
+        programmer->injectFault({FaultKind::HeldReply, CommandId{0xF2, 0x81}, 0});
         fixture.window->OnCommand(ID_READ_CHIP);
         QVERIFY(fixture.window->transferRunning());
         QVERIFY(CreateChipForSelectedType(*fixture.window));
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.window->transferRunning(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(programmer->readsWaiting(), 1, kEventWaitMs);
+        programmer->releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.window->transferRunning(), kEventWaitMs);
 
         QCOMPARE(StatusLines(*fixture.window).last(), QStringLiteral("芯片型号已更改，读出的数据未载入！"));
         QVERIFY(!StatusLines(*fixture.window).contains(kSucceeded));

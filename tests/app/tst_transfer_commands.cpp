@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QListWidget>
 
 using sim::CommandId;
@@ -21,7 +20,6 @@ namespace {
 const QString kCatalogue = QStringLiteral(FIXTURES_DIR "/download/MCU_TYPEDATA.xml");
 const QString kPackageTitle = QStringLiteral("芯片封装选择");
 const QString kFirmwareTitle = QStringLiteral("固件更新");
-constexpr int kReplyDelayMs = 1500;
 
 enum class Transfer { ReadBack, Download, FirmwareUpdate };
 
@@ -35,8 +33,8 @@ QStringList StatusLines(CbenchhostDlg& window)
 }
 
 // A programmer holding an image of ONEPKG (catalogue row 0, which the start-up
-// query adopts): program bytes 0x01, option 0x02, data 0x03. It restarts
-// slowly during a firmware update.
+// query adopts): program bytes 0x01, option 0x02, data 0x03. After its
+// restart into the bootloader it stays away until brought back.
 std::shared_ptr<sim::SimProgrammer> Programmer()
 {
     auto programmer = std::make_shared<sim::SimProgrammer>();
@@ -46,8 +44,7 @@ std::shared_ptr<sim::SimProgrammer> Programmer()
     slot.program = QByteArray(100, 0x01);
     slot.option = QByteArray(3, 0x02);
     slot.data = QByteArray(70, 0x03);
-    state.bootloader.leaveDelayMs = 10;
-    state.bootloader.returnDelayMs = 1000;
+    state.bootloader.returnsAfterRestart = false;
     programmer->setState(state);
     return programmer;
 }
@@ -123,10 +120,7 @@ void TestTransferCommands::commandsDuringATransferGetTheBusyBox()
     const auto programmer = Programmer();
     MainWindowFixture fixture(kCatalogue, programmer);
     CbenchhostDlg& window = *fixture.window;
-    platform::Settings settings = platform::settings();
-    settings.hidReadTimeoutMs = 5000;
-    platform::setSettings(settings);
-    window.setFirmwareUpdateTimeouts({3000, 5000});
+    window.setFirmwareUpdateTimeouts({kEventWaitMs, kEventWaitMs});
     QVERIFY(g_pChip);
     QCOMPARE(g_pChip->m_strModel, QStringLiteral("ONEPKG"));
     fixture.showActive();
@@ -142,16 +136,18 @@ void TestTransferCommands::commandsDuringATransferGetTheBusyBox()
         dialog.reject();
     });
 
+    // The transfer waits for a reply held back, or for the restarted
+    // programmer, until the commands were entered.
     switch (transfer) {
     case Transfer::ReadBack:
-        programmer->injectFault({FaultKind::LateReply, CommandId{0xF2, 0x81}, kReplyDelayMs, 0});
+        programmer->injectFault({FaultKind::HeldReply, CommandId{0xF2, 0x81}, 0});
         window.OnCommand(ID_READ_CHIP);
-        QTRY_VERIFY(Sent(*programmer, 0xF2, 0x81));
+        QTRY_VERIFY_WITH_TIMEOUT(Sent(*programmer, 0xF2, 0x81), kEventWaitMs);
         break;
     case Transfer::Download:
-        programmer->injectFault({FaultKind::LateReply, CommandId{0xF5, 0xB2}, kReplyDelayMs, 0});
+        programmer->injectFault({FaultKind::HeldReply, CommandId{0xF5, 0xB2}, 0});
         window.OnCommand(ID_DOWNLOAD);
-        QTRY_VERIFY(Sent(*programmer, 0xF5, 0xB2));
+        QTRY_VERIFY_WITH_TIMEOUT(Sent(*programmer, 0xF5, 0xB2), kEventWaitMs);
         break;
     case Transfer::FirmwareUpdate:
         QFile::copy(QStringLiteral(FIXTURES_DIR "/firmware/e_firmware.hex"),
@@ -159,7 +155,7 @@ void TestTransferCommands::commandsDuringATransferGetTheBusyBox()
         QCOMPARE(ReadLocalFirmwareVersion(), int(FirmwareFound));
         g_FirmwareDlg.DoModal(window);
         QVERIFY(window.firmwareUpdateRunning());
-        QTRY_COMPARE(g_bDeviceAttached.load(), 0);  // gone to restart into its bootloader
+        QTRY_COMPARE_WITH_TIMEOUT(g_bDeviceAttached.load(), 0, kEventWaitMs);  // gone to restart into its bootloader
         break;
     }
     QVERIFY(Running(window));
@@ -173,12 +169,20 @@ void TestTransferCommands::commandsDuringATransferGetTheBusyBox()
     QCOMPARE(fixture.desktop.messageTexts(), QStringList(kCommandCount, kTransferBusyMessage));
     QCOMPARE(watch.titles, titlesBefore);
     QCOMPARE(Busy(window), busyToolbar);
-    if (transfer != Transfer::FirmwareUpdate)
+    if (transfer == Transfer::FirmwareUpdate) {
+        // Back in its bootloader, as a restart leaves it.
+        sim::SimState state = programmer->state();
+        state.identity = sim::SimIdentity::Bootloader;
+        programmer->setState(state);
+        fixture.bus->attach(programmer);
+    } else {
         QCOMPARE(g_bDeviceAttached.load(), 1);
-
-    QTRY_VERIFY2_WITH_TIMEOUT(!Running(window), qPrintable(StatusLines(window).join(QLatin1Char('|'))), 30000);
-    QTRY_VERIFY(StatusLines(window).contains(ending));
-    QTRY_VERIFY(window.control(IDC_MCU_LIST)->isEnabled());
+        programmer->releaseHeldReplies();
+    }
+    QVERIFY2(ProcessEventsUntil([&] { return !Running(window); }),
+             qPrintable(StatusLines(window).join(QLatin1Char('|'))));
+    QVERIFY(ProcessEventsUntil([&] { return StatusLines(window).contains(ending); }));
+    QVERIFY(ProcessEventsUntil([&] { return window.control(IDC_MCU_LIST)->isEnabled(); }));
     QVERIFY(!Sent(*programmer, 0xF5, 0xD2));
     QCOMPARE(fixture.desktop.messageTexts(), QStringList(kCommandCount, kTransferBusyMessage));
     if (transfer == Transfer::ReadBack)

@@ -12,16 +12,16 @@
 #include "sim/SimBus.h"
 #include "sim/SimProgrammer.h"
 #include "tests/support/ProgramGlobals.h"
+#include "tests/support/TestTimeouts.h"
 
 #include <QCoreApplication>
 #include <QTest>
 
 #include <memory>
 
-constexpr int kTestReadTimeoutMs = 150;
 constexpr std::uint16_t kTestVendorId = 0x1209;
 
-// The program's globals back to the start, short read time-outs.
+// The program's globals back to the start, the tests' read time-out.
 inline void ResetLinkState()
 {
     platform::Settings settings;

@@ -147,36 +147,32 @@ private slots:
     void startUpWithFaultyProgrammer_data()
     {
         QTest::addColumn<sim::FaultKind>("kind");
-        QTest::addColumn<int>("delayMs");
         QTest::addColumn<int>("length");
         QTest::addColumn<QStringList>("lines");
         const QString failed = QStringLiteral("读取烧录器状态失败！");
-        QTest::newRow("no reply") << sim::FaultKind::NoReply << 0 << 0 << QStringList{kConnected, failed};
-        QTest::newRow("late reply") << sim::FaultKind::LateReply << kTestReadTimeoutMs + 100 << 0
-                                    << QStringList{kConnected, failed};
-        QTest::newRow("wrong class") << sim::FaultKind::WrongClass << 0 << 0 << QStringList{kConnected, failed};
-        QTest::newRow("wrong code") << sim::FaultKind::WrongCode << 0 << 0 << QStringList{kConnected, failed};
-        QTest::newRow("short report") << sim::FaultKind::ShortReport << 0 << 20 << QStringList{kConnected, failed};
-        QTest::newRow("reports missing") << sim::FaultKind::MissingReports << 0 << 1
-                                         << QStringList{kConnected, failed};
-        QTest::newRow("removed") << sim::FaultKind::RemovalInExchange << 20 << 0
+        QTest::newRow("no reply") << sim::FaultKind::NoReply << 0 << QStringList{kConnected, failed};
+        QTest::newRow("wrong class") << sim::FaultKind::WrongClass << 0 << QStringList{kConnected, failed};
+        QTest::newRow("wrong code") << sim::FaultKind::WrongCode << 0 << QStringList{kConnected, failed};
+        QTest::newRow("short report") << sim::FaultKind::ShortReport << 20 << QStringList{kConnected, failed};
+        QTest::newRow("reports missing") << sim::FaultKind::MissingReports << 1 << QStringList{kConnected, failed};
+        QTest::newRow("removed") << sim::FaultKind::RemovalInExchange << 0
                                  << QStringList{kConnected, failed, kRemoved};
     }
 
     void startUpWithFaultyProgrammer()
     {
         QFETCH(sim::FaultKind, kind);
-        QFETCH(int, delayMs);
         QFETCH(int, length);
         QFETCH(QStringList, lines);
-        fixture().programmer->injectFault({kind, sim::CommandId{0xF5, 0x42}, delayMs, length});
+        InjectFault(*fixture().programmer, {kind, sim::CommandId{0xF5, 0x42}, length});
         greyEverything();
         QElapsedTimer clock;
         clock.start();
         fixture().start();
-        QVERIFY(clock.elapsed() < 2 * kTestReadTimeoutMs + 500);
+        // Only a withheld reply is waited for, and for its short time-out.
+        QVERIFY(clock.elapsed() < kTestReadTimeoutMs);
         // The removal comes from the simulator's own thread: wait for its notice.
-        QTRY_COMPARE(statusLines(), lines);
+        QTRY_COMPARE_WITH_TIMEOUT(statusLines(), lines, kEventWaitMs);
         QVERIFY(fixture().desktop.messages().isEmpty());
         QVERIFY(!tableApplied() || kind == sim::FaultKind::RemovalInExchange);
         QCOMPARE(fixture().controls.lineCount(kProgrammerInfo), 0);
@@ -261,7 +257,7 @@ private slots:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             g_TransferLock.release();
         });
-        QTRY_VERIFY(held.load());
+        QTRY_VERIFY_WITH_TIMEOUT(held.load(), kEventWaitMs);
 
         fixture().plugIn(fixture().programmer);
         QCOMPARE(statusLines(), (QStringList{"设备未找到！", kConnected}));
@@ -308,7 +304,7 @@ private slots:
         QFETCH(QStringList, checkLines);
         QFETCH(QList<bool>, buttons);
         fixture().setState(withIdentity(identity));
-        fixture().programmer->injectFault({sim::FaultKind::NoReply, sim::CommandId{0xF5, 0x42}, 0, 0});
+        InjectFault(*fixture().programmer, {sim::FaultKind::NoReply, sim::CommandId{0xF5, 0x42}, 0});
         fixture().start(!onArrival);
         if (onArrival)
             fixture().plugIn(fixture().programmer);
@@ -462,16 +458,13 @@ private slots:
     void removalInTheMiddleOfAnExchange()
     {
         fixture().start();
-        // A read time-out far beyond the bound: only the removal can end the read in time.
-        platform::Settings settings = platform::settings();
-        settings.hidReadTimeoutMs = 10000;
-        platform::setSettings(settings);
-        fixture().programmer->injectFault({sim::FaultKind::RemovalInExchange, sim::CommandId{0xF5, 0x42}, 30, 0});
+        fixture().programmer->injectFault({sim::FaultKind::RemovalInExchange, sim::CommandId{0xF5, 0x42}, 0});
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!fixture().link->OnQueryProgrammerStatus());
-        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
-        QTRY_COMPARE(statusLines().last(), kRemoved);
+        // The removal ended the read, not its time-out.
+        QVERIFY2(clock.elapsed() < kTestReadTimeoutMs, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(statusLines().last(), kRemoved, kEventWaitMs);
         QCOMPARE(g_bDeviceAttached.load(), 0);
         QCOMPARE(g_bDeviceOpen.load(), 0);
     }

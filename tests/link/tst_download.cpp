@@ -299,7 +299,6 @@ private slots:
         QTest::addRow("program sum") << int(kProgram) << FaultKind::WrongChecksum << 0
                                      << "下载程序区CheckSum校验失败！" << "";
         QTest::addRow("program silent") << int(kProgram) << FaultKind::NoReply << 0 << "下载程序区通信失败！" << "";
-        QTest::addRow("program late") << int(kProgram) << FaultKind::LateReply << 0 << "下载程序区通信失败！" << "";
         QTest::addRow("program short") << int(kProgram) << FaultKind::ShortReport << 10 << "下载程序区通信失败！"
                                        << "";
         QTest::addRow("program removed") << int(kProgram) << FaultKind::RemovalInData << 1 << "下载程序区通信失败！"
@@ -310,7 +309,6 @@ private slots:
         QTest::addRow("option short") << int(kOption) << FaultKind::ShortReport << 3 << "下载选项区通信失败！" << "";
         QTest::addRow("data sum") << int(kData) << FaultKind::WrongChecksum << 0 << "下载数据区CheckSum校验失败！"
                                   << "";
-        QTest::addRow("data late") << int(kData) << FaultKind::LateReply << 0 << "下载数据区通信失败！" << "";
         QTest::addRow("data removed") << int(kData) << FaultKind::RemovalInData << 1 << "下载数据区通信失败！" << "";
     }
 
@@ -322,8 +320,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, box);
         DownloadFixture fixture;
-        fixture.programmer->injectFault(
-            Fault{fault, CommandId{0xF5, std::uint8_t(code)}, 2 * kTestReadTimeoutMs, length});
+        InjectFault(*fixture.programmer, Fault{fault, CommandId{0xF5, std::uint8_t(code)}, length});
         fixture.download();
 
         QCOMPARE(fixture.controls.statusLines(), line.isEmpty() ? QStringList() : QStringList{line});

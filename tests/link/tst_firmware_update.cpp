@@ -5,7 +5,9 @@
 
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -119,23 +121,25 @@ private:
     FirmwareImage m_image = TestImage();
 
     // Runs the update on a thread of its own while this thread handles the
-    // programmer's departures and arrivals; once `stallWhen` holds, this
-    // thread is busy for `stallMs` before it handles them again.
-    void runUpdate(FirmwareUpdateTimeouts timeouts = {500, 1000}, const std::function<bool()>& stallWhen = {},
-                   int stallMs = 0)
+    // programmer's departures and arrivals. Once `stallWhen` holds between
+    // two rounds of handling, this thread handles nothing until `stallUntil`
+    // holds too.
+    void runUpdate(FirmwareUpdateTimeouts timeouts = {kEventWaitMs, kEventWaitMs},
+                   const std::function<bool()>& stallWhen = {}, const std::function<bool()>& stallUntil = {})
     {
         std::atomic<bool> done{false};
         std::thread worker([&] {
             FirmwareUpdater(*m_view, m_image, timeouts).UpdateFirmware();
             done = true;
         });
-        QElapsedTimer clock;
-        clock.start();
         bool stalled = false;
-        while (!done && clock.elapsed() < 10000) {
+        while (!done) {
             if (!stalled && stallWhen && stallWhen()) {
                 stalled = true;
-                QThread::msleep(stallMs);
+                QElapsedTimer clock;
+                clock.start();
+                while (!stallUntil() && clock.elapsed() < kEventWaitMs)
+                    QThread::msleep(1);
             }
             QCoreApplication::processEvents();
             QThread::msleep(2);
@@ -196,31 +200,35 @@ private slots:
     }
 
     // The window is busy while the programmer leaves and comes back: both
-    // notifications are then handled back to back.
+    // notifications are then handled back to back. It is busy from before
+    // the restart (from the start, or from the bootloader's arrival on) until
+    // the programmer is back on the bus.
     void aRestartDuringABusyWindowIsSeen_data()
     {
         QTest::addColumn<bool>("afterImage");
-        QTest::addColumn<int>("stallMs");
-        QTest::newRow("after the handshake, not busy") << false << 0;
-        QTest::newRow("after the handshake, busy past the return") << false << 150;
-        QTest::newRow("after the image, not busy") << true << 0;
-        QTest::newRow("after the image, busy past the return") << true << 150;
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("after the handshake, not busy") << false << false;
+        QTest::newRow("after the handshake, busy past the return") << false << true;
+        QTest::newRow("after the image, not busy") << true << false;
+        QTest::newRow("after the image, busy past the return") << true << true;
     }
 
     void aRestartDuringABusyWindowIsSeen()
     {
         QFETCH(bool, afterImage);
-        QFETCH(int, stallMs);
+        QFETCH(bool, busy);
         startWith(SimIdentity::Current);  // leaves 10 ms after its reply, back 30 ms later
-        // Reads and the waits for the lock may take long on a busy machine.
-        platform::Settings settings = platform::settings();
-        settings.hidReadTimeoutMs = 1000;
-        platform::setSettings(settings);
-        MemoryView& view = *m_view;
-        const auto stallWhen = [&view, afterImage] {
-            return afterImage ? view.position() == 1520 : view.log().contains(kPreparing);
+        const auto arrivals = std::make_shared<std::atomic<int>>(0);
+        const int listener = m_fixture->bus->addListener(
+            [arrivals](bool arrived, const QString&, std::uint16_t, std::uint16_t) { *arrivals += arrived ? 1 : 0; });
+        // After the bootloader's arrival was handled the next notification is the second departure.
+        const unsigned removals = g_nProgrammerRemovals;
+        const auto stallWhen = [busy, afterImage, removals] {
+            return busy && (!afterImage || (g_nProgrammerRemovals == removals + 1 && g_bDeviceAttached == 1));
         };
-        runUpdate({1000, 2000}, stallWhen, stallMs);
+        const auto back = [arrivals, afterImage] { return *arrivals == (afterImage ? 2 : 1); };
+        runUpdate({kEventWaitMs, kEventWaitMs}, stallWhen, back);
+        m_fixture->bus->removeListener(listener);
 
         QCOMPARE(m_view->log().join('|'), QStringList({kPreparing, kUpdating, kSucceeded}).join('|'));
         QCOMPARE(m_fixture->state().firmwareVersion, kNewVersion);
@@ -288,9 +296,10 @@ private slots:
         m_fixture->setState(state);
         m_fixture->start();
         if (fault >= 0)
-            m_fixture->programmer->injectFault({FaultKind(fault), CommandId{0xF2, std::uint8_t(faultCommand)}, 0, 0});
+            InjectFault(*m_fixture->programmer, {FaultKind(fault), CommandId{0xF2, std::uint8_t(faultCommand)}, 0});
         m_view = std::make_unique<MemoryView>();
-        runUpdate({300, 300});
+        // A programmer that does not come back is waited for a short while.
+        runUpdate({kEventWaitMs, returns ? kEventWaitMs : kWithheldReplyTimeoutMs});
 
         QCOMPARE(m_view->log(), log);
         QCOMPARE(m_view->version(), QString());

@@ -76,7 +76,6 @@ private slots:
         QTest::addRow("wrong code") << FaultKind::WrongCode << TransferResult::Mismatch;
         QTest::addRow("wrong bytes 4..5 are not tested") << FaultKind::WrongChecksum << TransferResult::Success;
         QTest::addRow("no reply") << FaultKind::NoReply << TransferResult::CommunicationFailure;
-        QTest::addRow("late reply") << FaultKind::LateReply << TransferResult::CommunicationFailure;
     }
 
     void rollingCodeReplies()
@@ -84,7 +83,7 @@ private slots:
         QFETCH(FaultKind, fault);
         QFETCH(TransferResult, result);
         DownloadFixture fixture;
-        fixture.programmer->injectFault(Fault{fault, kRollingCode, 2 * kTestReadTimeoutMs, 0});
+        InjectFault(*fixture.programmer, Fault{fault, kRollingCode, 0});
         QCOMPARE(SendRollingCode(RollingCodeSettings{}), result);
     }
 
@@ -132,7 +131,6 @@ private slots:
         QTest::addRow("wrong confirmation") << FaultKind::WrongChecksum << false;
         QTest::addRow("class and code are not tested") << FaultKind::WrongClass << true;
         QTest::addRow("no reply") << FaultKind::NoReply << false;
-        QTest::addRow("late reply") << FaultKind::LateReply << false;
     }
 
     void deletionFailures()
@@ -140,7 +138,7 @@ private slots:
         QFETCH(FaultKind, fault);
         QFETCH(bool, deleted);
         DownloadFixture fixture;
-        fixture.programmer->injectFault(Fault{fault, kDelete, 2 * kTestReadTimeoutMs, 0});
+        InjectFault(*fixture.programmer, Fault{fault, kDelete, 0});
         QCOMPARE(DeleteImage(0), deleted);
     }
 

@@ -347,7 +347,7 @@ private slots:
         state.identity = identity;
         state.firmwareVersion = 1;
         m_fixture->setState(state);
-        m_fixture->programmer->injectFault({sim::FaultKind::NoReply, sim::CommandId{0xF5, std::uint8_t(failingCode)}});
+        InjectFault(*m_fixture->programmer, {sim::FaultKind::NoReply, sim::CommandId{0xF5, std::uint8_t(failingCode)}});
         QVERIFY(!m_fixture->link->OnQueryProgrammerStatus());
 
         QCOMPARE(CurrentProgrammerStatus().m_nFirmwareVersion, 2100301u);
@@ -368,7 +368,7 @@ private slots:
             while (!done)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         });
-        QTRY_VERIFY(held.load());
+        QTRY_VERIFY_WITH_TIMEOUT(held.load(), kEventWaitMs);
         QVERIFY(!m_fixture->link->OnQueryProgrammerStatus());
         m_fixture->link->OnBlankCheck();
         done = true;

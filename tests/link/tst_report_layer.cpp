@@ -109,36 +109,33 @@ private slots:
     void failuresAreCommunicationFailures_data()
     {
         QTest::addColumn<FaultKind>("kind");
-        QTest::addColumn<int>("delayMs");
         QTest::addColumn<int>("length");
-        QTest::newRow("no reply") << FaultKind::NoReply << 0 << 0;
-        QTest::newRow("reply after the time-out") << FaultKind::LateReply << kTestReadTimeoutMs + 200 << 0;
-        QTest::newRow("wrong class") << FaultKind::WrongClass << 0 << 0;
-        QTest::newRow("wrong code") << FaultKind::WrongCode << 0 << 0;
-        QTest::newRow("short report") << FaultKind::ShortReport << 0 << 63;
-        QTest::newRow("fewer reports than announced") << FaultKind::MissingReports << 0 << 1;
-        QTest::newRow("removed before the reply") << FaultKind::RemovalInExchange << 0 << 0;
-        QTest::newRow("removed while waiting") << FaultKind::RemovalInExchange << 50 << 0;
+        QTest::newRow("no reply") << FaultKind::NoReply << 0;
+        QTest::newRow("wrong class") << FaultKind::WrongClass << 0;
+        QTest::newRow("wrong code") << FaultKind::WrongCode << 0;
+        QTest::newRow("short report") << FaultKind::ShortReport << 63;
+        QTest::newRow("fewer reports than announced") << FaultKind::MissingReports << 1;
+        QTest::newRow("removed while waiting for the reply") << FaultKind::RemovalInExchange << 0;
     }
 
     void failuresAreCommunicationFailures()
     {
         QFETCH(FaultKind, kind);
-        QFETCH(int, delayMs);
         QFETCH(int, length);
         QElapsedTimer clock;
         clock.start();
 
-        programmer().injectFault({kind, kStatus, delayMs, length});
+        InjectFault(programmer(), {kind, kStatus, length});
         QCOMPARE(QueryStatusReport(g_StatusReply), TransferResult::CommunicationFailure);
         // The version text is a single report.
         if (kind != FaultKind::MissingReports) {
-            programmer().injectFault({kind, kVersionText, delayMs, length});
+            InjectFault(programmer(), {kind, kVersionText, length});
             VersionText text{};
             QCOMPARE(QueryVersionText(text), TransferResult::CommunicationFailure);
         }
-        // Each exchange ends at its first failed read.
-        QVERIFY2(clock.elapsed() < 4 * kTestReadTimeoutMs, qPrintable(QString::number(clock.elapsed())));
+        // Each exchange ends at its first failed read: only a withheld reply
+        // waits, and for its short time-out.
+        QVERIFY2(clock.elapsed() < kTestReadTimeoutMs, qPrintable(QString::number(clock.elapsed())));
     }
 
     void versionTextIsSixteenBytes()
@@ -160,9 +157,10 @@ private slots:
         sim::SimState state = m_fixture->state();
         state.identity = sim::SimIdentity::Bootloader;
         m_fixture->setState(state);
-        programmer().injectFault({FaultKind::LateReply, kStatus, kTestReadTimeoutMs + 50, 0});
+        programmer().injectFault({FaultKind::HeldReply, kStatus, 0});
+        SetReadTimeout(kWithheldReplyTimeoutMs);
         QCOMPARE(QueryStatusReport(g_StatusReply), TransferResult::CommunicationFailure);
-        QTest::qWait(150);
+        programmer().releaseHeldReplies();
 
         state.identity = sim::SimIdentity::Current;
         m_fixture->setState(state);
@@ -232,7 +230,7 @@ private slots:
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 g_TransferLock.release();
             });
-            QTRY_VERIFY(held.load());
+            QTRY_VERIFY_WITH_TIMEOUT(held.load(), kEventWaitMs);
         }
         programmer().clearTrace();
         const auto run = [exchange] {
@@ -284,10 +282,7 @@ private slots:
     void aBlockedWorkerIsWoken()
     {
         QFETCH(bool, byRemoval);
-        platform::Settings settings = platform::settings();
-        settings.hidReadTimeoutMs = 10000;
-        platform::setSettings(settings);
-        programmer().injectFault({FaultKind::NoReply, kStatus, 0, 0});
+        programmer().injectFault({FaultKind::NoReply, kStatus, 0});
 
         std::atomic<int> result{0};
         QElapsedTimer clock;
@@ -297,15 +292,14 @@ private slots:
             const TransferGuard transfer(TransferGuard::Mode::Try);
             result = int(QueryStatusReport(g_StatusReply));
         });
-        QTRY_COMPARE_WITH_TIMEOUT(programmer().requests().size(), 1, 2000);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(programmer().readsWaiting(), 1, kEventWaitMs);
         if (byRemoval)
             m_fixture->bus->detach(m_fixture->programmer);
         else
             g_HidDevice.close();
         worker.join();
         QCOMPARE(result.load(), int(TransferResult::CommunicationFailure));
-        QVERIFY(clock.elapsed() < 3000);
+        QVERIFY(clock.elapsed() < kTestReadTimeoutMs);
         // Closed while the worker was still reading: the handle had to outlive the read.
         if (!byRemoval)
             QCOMPARE(programmer().closesDuringRead(), 0);
@@ -376,7 +370,7 @@ private slots:
             while (!done)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         });
-        QTRY_VERIFY(held.load());
+        QTRY_VERIFY_WITH_TIMEOUT(held.load(), kEventWaitMs);
         {
             const TransferGuard refused(TransferGuard::Mode::Try);
             QVERIFY(!refused);
@@ -406,8 +400,8 @@ private slots:
             held = bool(transfer);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         });
-        QTRY_VERIFY(held.load());
-        const TransferGuard waited(TransferGuard::Mode::Wait, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(held.load(), kEventWaitMs);
+        const TransferGuard waited(TransferGuard::Mode::Wait, kEventWaitMs);
         QVERIFY(waited);
         worker.join();
     }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -16,13 +17,13 @@ namespace {
 
 constexpr sim::CommandId kStatus{0xF5, 0x42};
 
-// Waits up to `ms` without running the UI thread's events.
-bool endsWithin(const TransferWorker& worker, std::chrono::milliseconds ms)
+// Waits until `done` holds, without running the UI thread's events.
+bool waitWithoutEvents(const std::function<bool()>& done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + ms;
-    while (worker.isRunning() && std::chrono::steady_clock::now() < deadline)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEventWaitMs);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
-    return !worker.isRunning();
+    return done();
 }
 
 }  // namespace
@@ -58,11 +59,11 @@ private slots:
                 std::this_thread::sleep_for(1ms);
         }));
         QVERIFY(worker.isRunning());
-        QTRY_VERIFY(held.load());
+        QTRY_VERIFY_WITH_TIMEOUT(held.load(), kEventWaitMs);
         QVERIFY(!g_TransferLock.tryAcquire());
 
         release = true;
-        QTRY_VERIFY(!worker.isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!worker.isRunning(), kEventWaitMs);
         QVERIFY(bodyThread != std::this_thread::get_id());
         QVERIFY(g_TransferLock.tryAcquire());
         g_TransferLock.release();
@@ -93,7 +94,7 @@ private slots:
             QVERIFY(first.start(hold));
         else
             other = std::thread(hold);
-        QTRY_VERIFY(held.load());
+        QTRY_VERIFY_WITH_TIMEOUT(held.load(), kEventWaitMs);
 
         std::atomic<int> runs{0};
         TransferWorker second;
@@ -123,8 +124,8 @@ private slots:
             asking = true;
             answer = platform::messageBox(QStringLiteral("继续？"), QString(), platform::MessageButtons::YesNo);
         }));
-        QVERIFY(!endsWithin(worker, 100ms));
-        QVERIFY(asking.load());
+        QVERIFY(waitWithoutEvents([&] { return asking.load(); }));
+        QVERIFY(worker.isRunning());
         worker.stop();
         QVERIFY(!worker.isRunning());
         QCOMPARE(answer.load(), platform::MessageAnswer::Cancel);
@@ -147,7 +148,7 @@ private slots:
         };
         TransferWorker worker;
         QVERIFY(worker.start(queryUntilRefused));
-        QTRY_VERIFY(answered.load() >= 3);
+        QTRY_VERIFY_WITH_TIMEOUT(answered.load() >= 3, kEventWaitMs);
         worker.stop();
         QVERIFY(!worker.isRunning());
         QCOMPARE(last.load(), TransferResult::CommunicationFailure);
@@ -155,7 +156,7 @@ private slots:
         // A new run has no stop request.
         std::atomic<TransferResult> again{TransferResult::CommunicationFailure};
         QVERIFY(worker.start([&] { again = QueryStatusReport(g_StatusReply); }));
-        QTRY_VERIFY(!worker.isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!worker.isRunning(), kEventWaitMs);
         QCOMPARE(again.load(), TransferResult::Success);
     }
 
@@ -163,20 +164,17 @@ private slots:
     // cut short instead of waiting out its time-out.
     void theEndOfTheProgramWakesABlockedRead()
     {
-        platform::Settings settings = platform::settings();
-        settings.hidReadTimeoutMs = 10000;
-        platform::setSettings(settings);
         connectProgrammer();
-        fixture().programmer->injectFault({sim::FaultKind::NoReply, kStatus, 0, 0});
+        fixture().programmer->injectFault({sim::FaultKind::NoReply, kStatus, 0});
         std::atomic<TransferResult> result{TransferResult::Success};
         TransferWorker worker;
         QVERIFY(worker.start([&] { result = QueryStatusReport(g_StatusReply); }));
-        QTRY_COMPARE(fixture().programmer->requests().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture().programmer->readsWaiting(), 1, kEventWaitMs);
 
         QElapsedTimer clock;
         clock.start();
         EndTransferWorkers();
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < kTestReadTimeoutMs, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!worker.isRunning());
         QCOMPARE(result.load(), TransferResult::CommunicationFailure);
         QVERIFY(!g_HidDevice.isOpen());

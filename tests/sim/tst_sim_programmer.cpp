@@ -1,6 +1,7 @@
 #include "sim/SimBus.h"
 #include "sim/SimNotifier.h"
 #include "sim/SimProgrammer.h"
+#include "tests/support/TestTimeouts.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -94,6 +95,23 @@ private slots:
         QVERIFY(!m_bus->open(m_path));
     }
 
+    // What the programmer sent before it left is still read, as from a
+    // host's input buffer; a reply it held back is gone with it.
+    void repliesSentBeforeALeaveAreStillRead()
+    {
+        auto handle = openProgrammer();
+        m_programmer->injectFault({FaultKind::HeldReply, kStatus, 0});
+        QVERIFY(handle->write65(request(0xF5, 0xC4).data()));
+        QVERIFY(handle->write65(request(0xF5, 0x42).data()));
+        m_bus->detach(m_programmer);
+
+        QCOMPARE(readOne(*handle, 10).bytes.left(2), QByteArray("\xE5\xC4"));
+        QCOMPARE(readOne(*handle, 10).count, -1);
+        m_bus->attach(m_programmer);
+        m_programmer->releaseHeldReplies();
+        QCOMPARE(readOne(*handle, 10).count, -1);
+    }
+
     void openCanBeMadeToFail()
     {
         m_programmer->setOpenFails(true);
@@ -184,9 +202,9 @@ private slots:
         QFETCH(QByteArray, expectedHeader);
 
         // A fault for another command is not used up.
-        m_programmer->injectFault({FaultKind::NoReply, kVersionText, 0, 0});
+        m_programmer->injectFault({FaultKind::NoReply, kVersionText, 0});
         if (kind >= 0)
-            m_programmer->injectFault({FaultKind(kind), kStatus, 0, length});
+            m_programmer->injectFault({FaultKind(kind), kStatus, length});
         auto handle = openProgrammer();
         const WireReport status = request(0xF5, 0x42);
         QVERIFY(handle->write65(status.data()));
@@ -200,16 +218,19 @@ private slots:
         QCOMPARE(reports, expectedReports);
     }
 
-    void aLateReplyComesAfterItsDelay()
+    void aHeldReplyComesWhenReleased()
     {
-        m_programmer->injectFault({FaultKind::LateReply, kVersionText, 200, 0});
+        m_programmer->injectFault({FaultKind::HeldReply, kVersionText, 0});
         auto handle = openProgrammer();
         const WireReport version = request(0xF5, 0xC4);
         QVERIFY(handle->write65(version.data()));
         QCOMPARE(readOne(*handle, 50).count, 0);
         // Not yet arrived, so a flush keeps it.
         handle->flush();
-        QCOMPARE(readOne(*handle, 1000).count, 64);
+        m_programmer->releaseHeldReplies();
+        const Read reply = readOne(*handle, 50);
+        QCOMPARE(reply.count, 64);
+        QCOMPARE(reply.bytes.left(2), QByteArray("\xE5\xC4"));
     }
 
     void aFlushDropsAStaleReport()
@@ -250,7 +271,7 @@ private slots:
             });
         });
         if (wrongChecksum)
-            m_programmer->injectFault({FaultKind::WrongChecksum, area, 0, 0});
+            m_programmer->injectFault({FaultKind::WrongChecksum, area, 0});
 
         auto handle = openProgrammer();
         WireReport header = request(0xF5, 0xE0);
@@ -287,40 +308,38 @@ private slots:
         QTest::newRow("handle cancelled") << false;
     }
 
+    // Woken, not timed out: a time-out returns 0.
     void aBlockedReadWakes()
     {
         QFETCH(bool, byDetach);
         auto handle = openProgrammer();
         int count = 1;
-        QElapsedTimer clock;
-        clock.start();
-        std::thread reader([&] { count = readOne(*handle, 5000).count; });
-        QTest::qWait(50);
+        std::thread reader([&] { count = readOne(*handle, kEventWaitMs).count; });
+        QTRY_COMPARE_WITH_TIMEOUT(m_programmer->readsWaiting(), 1, kEventWaitMs);
         if (byDetach)
             m_bus->detach(m_programmer);
         else
             handle->cancel();
         reader.join();
         QCOMPARE(count, -1);
-        QVERIFY(clock.elapsed() < 2000);
+        QCOMPARE(m_programmer->readsWaiting(), 0);
     }
 
+    // The programmer takes the request, then leaves while the host waits
+    // for the reply.
     void removalInAnExchangeEndsTheRead()
     {
         SimNotifier notifier(m_bus);
         QVERIFY(notifier.start(kVendor, protocol::kProductId));
         QSignalSpy removed(&notifier, &platform::DeviceNotifier::removed);
-        m_programmer->injectFault({FaultKind::RemovalInExchange, kStatus, 80, 0});
+        m_programmer->injectFault({FaultKind::RemovalInExchange, kStatus, 0});
 
         auto handle = openProgrammer();
         const WireReport status = request(0xF5, 0x42);
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(handle->write65(status.data()));
-        QCOMPARE(readOne(*handle, 5000).count, -1);
-        QVERIFY(clock.elapsed() >= 60);
-        QVERIFY(clock.elapsed() < 2000);
-        QVERIFY(removed.wait(1000));
+        QCOMPARE(m_bus->pathOf(m_programmer), m_path);
+        QCOMPARE(readOne(*handle, kEventWaitMs).count, -1);
+        QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, kEventWaitMs);
         QCOMPARE(removed.first().first().toString(), m_path);
     }
 
@@ -340,7 +359,7 @@ private slots:
         m_bus->detach(other);
         // Nothing is delivered before the event loop runs.
         QCOMPARE(arrived.size(), 0);
-        QTRY_COMPARE(removed.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 2, kEventWaitMs);
         QCOMPARE(arrived.size(), 1);
         QCOMPARE(arrived.first().first().toString(), ownPath);
         QCOMPARE(removed[0].first().toString(), m_path);
@@ -361,7 +380,7 @@ private slots:
         clock.start();
         m_bus->detachLater(m_programmer, 60);
         QVERIFY(!m_bus->pathOf(m_programmer).isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(m_bus->pathOf(m_programmer).isEmpty(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_bus->pathOf(m_programmer).isEmpty(), kEventWaitMs);
         QVERIFY(clock.elapsed() >= 50);
     }
 };

@@ -1,8 +1,11 @@
 #include "sim/SimBus.h"
 #include "sim/SimProgrammer.h"
+#include "tests/support/TestTimeouts.h"
 
-#include <QElapsedTimer>
 #include <QTest>
+
+#include <atomic>
+#include <memory>
 
 using namespace sim;
 
@@ -102,14 +105,12 @@ private slots:
         QVERIFY(handle->write65(Request({0xF2, 0x12}).data()));
         QCOMPARE(ReadAll(*handle).value(0).left(2), QByteArray("\xE2\x22"));
 
-        QElapsedTimer clock;
-        clock.start();
         QString back;
-        while (back.isEmpty() || back == m_path) {
-            QVERIFY(clock.elapsed() < 2000);
-            QTest::qWait(5);
+        const auto returned = [&] {
             back = m_bus->pathOf(m_programmer);
-        }
+            return !back.isEmpty() && back != m_path;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(returned(), kEventWaitMs);
         QCOMPARE(m_programmer->state().identity, SimIdentity::Bootloader);
         auto bootloader = m_bus->open(back);
         QVERIFY(bootloader->write65(Request({0xF2, 0x12}).data()));
@@ -129,7 +130,10 @@ private slots:
         for (int i = 0; i < 1520; ++i)
             QVERIFY(handle->write65(data.data()));
         QCOMPARE(ReadAll(*handle).value(0).left(2), QByteArray("\xE2\x00", 2));
-        QTest::qWait(50);
+        // A departure would have been due by then: the bus runs its actions in time order.
+        const auto passed = std::make_shared<std::atomic<bool>>(false);
+        m_bus->schedule(state.bootloader.leaveDelayMs, [passed] { *passed = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(passed->load(), kEventWaitMs);
         QCOMPARE(m_bus->pathOf(m_programmer), m_path);
         QVERIFY(m_programmer->state().bootloader.installedImage.isEmpty());
     }
