@@ -5,8 +5,8 @@
 #include "StagedViews.h"
 #include "WorkbenchState.h"
 #include "chip/catalogue/McuTypeCatalog.h"
-#include "platform/CappedFileRead.h"
 #include "platform/Controls.h"
+#include "platform/Desktop.h"
 
 #include <QFile>
 #include <QStringList>
@@ -219,9 +219,6 @@ LoadResult BaseChip::LoadDataFile(platform::Controls&)
 
 namespace {
 
-// Far above any text or binary form of the largest image the factory accepts.
-constexpr qint64 kLargestProgramFile = 512ll << 20;
-
 bool KeepsLoadedImages(LoadResult result)
 {
     return result == LoadOk || result == LoadWantsDataFile;
@@ -229,27 +226,42 @@ bool KeepsLoadedImages(LoadResult result)
 
 }  // namespace
 
+ProgramFileReach BaseChip::ReachOfProgramFile(const QString&) const
+{
+    return ProgramFileReach::RecordFile();
+}
+
 LoadResult BaseChip::LoadProgram(platform::Controls& window, const QString& path)
 {
     QFile file(path);
-    ProgramFile contents{path, {}};
-    if (!file.open(QIODevice::ReadOnly)
-        || ReadFileUpTo(file, kLargestProgramFile, contents.bytes) != CappedRead::Read)
+    if (!file.open(QIODevice::ReadOnly))
+        return LoadOpenError;
+    ProgramFile contents{path, {}, file.size()};
+    // Nothing is read of a file refused unread.
+    const qint64 toRead = std::max<qint64>(ReachOfProgramFile(contents.suffix()).BytesToRead(contents.size), 0);
+    contents.bytes = file.read(toRead);
+    if (file.error() != QFileDevice::NoError || contents.bytes.size() != toRead)
         return LoadOpenError;
     return LoadProgramBytes(window, contents);
 }
 
 LoadResult BaseChip::LoadProgramBytes(platform::Controls& window, const ProgramFile& file)
 {
+    const ProgramFileReach reach = ReachOfProgramFile(file.suffix());
+    const qint64 toRead = reach.BytesToRead(file.length());
+    if (toRead < 0) {
+        platform::messageBox(QStringLiteral("程序文件超过%1 MB，无法打开：%2").arg(reach.bytes >> 20).arg(file.path),
+                             QStringLiteral("错误！"));
+        return LoadNothing;
+    }
+    const ProgramFile reached{file.path, file.bytes.left(toRead), file.length()};
+
     std::vector<std::uint8_t> program = m_pProgram;
     std::vector<std::uint8_t> option = m_pOption;
     std::vector<std::uint8_t> data = m_pData;
-    for (auto* image : {&m_pProgram, &m_pOption, &m_pData})
-        std::ranges::fill(*image, 0xFF);
-    ResetImage();
 
     StagedViews views(window);
-    const LoadResult result = LoadProgramFile(views, file);
+    const LoadResult result = LoadProgramFile(views, reached);
     if (KeepsLoadedImages(result)) {
         views.Commit();
         return result;

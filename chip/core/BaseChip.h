@@ -100,15 +100,21 @@ public:
     // Fills the images with the chip's blank pattern.
     virtual void ResetImage();
     virtual void NormalizeOptionBits();
-    // Loads a program file atomically: the class reads it into images that
-    // start blank (0xFF, then ResetImage); unless the result is LoadOk or
-    // LoadWantsDataFile the images are put back as they were, and of what the
-    // class drew only the views it emptied are emptied: the others go on
+    // Loads a program file atomically: the class reads it into the images as
+    // they are, blanking what its own steps blank; unless the result is LoadOk
+    // or LoadWantsDataFile the images are put back as they were, and of what
+    // the class drew only the views it emptied are emptied: the others go on
     // showing the images.
-    // A file that cannot be read gives LoadOpenError and changes nothing.
+    // The file is read only as far as ReachOfProgramFile says; a text above
+    // that is refused unread with a box naming it (LoadNothing). A file that
+    // cannot be read gives LoadOpenError and changes nothing.
     LoadResult LoadProgram(platform::Controls& window, const QString& path);
-    // The same for contents already in memory.
+    // The same for contents already in memory: the class sees of them what it
+    // would read of the file.
     LoadResult LoadProgramBytes(platform::Controls& window, const ProgramFile& file);
+    // How much of a program file with this extension (lower case) the class
+    // reads; by default a record file of up to kLargestRecordFile bytes.
+    virtual ProgramFileReach ReachOfProgramFile(const QString& suffix) const;
     // Loads an EEPROM data file the same way; only the data image can change.
     LoadResult LoadData(platform::Controls& window);
     virtual void EditOptions(platform::Controls& window) = 0;
@@ -152,7 +158,7 @@ public:
     const std::uint64_t m_nGeneration = ++s_nGenerations;
 
 protected:
-    // The class's reader behind LoadProgram: fills the blank images from the file.
+    // The class's reader behind LoadProgram: fills the images from the file.
     virtual LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) = 0;
     // The class's reader behind LoadData; LoadNothing by default.
     virtual LoadResult LoadDataFile(platform::Controls& window);

@@ -27,14 +27,21 @@ void ReportHexLoadFailure(platform::Controls& window, const QString& reason)
     window.clearList(IDC_OPTION_WORD_LIST);
 }
 
-LoadResult LoadBinaryImage(std::span<std::uint8_t> image, const QByteArray& bytes)
+LoadResult LoadBinaryImage(std::span<std::uint8_t> image, const ProgramFile& file)
 {
-    if (std::size_t(bytes.size()) > image.size()) {
+    if (std::uint64_t(file.length()) > image.size()) {
         platform::messageBox(QStringLiteral("bin文件大小超出范围！"), QStringLiteral("错误！"));
         return LoadWrongLength;
     }
-    if (bytes.isEmpty())
+    if (file.length() == 0)
         return LoadWrongLength;
-    std::ranges::copy(bytes, image.begin());
+    std::ranges::copy(file.bytes, image.begin());
     return LoadOk;
+}
+
+ProgramFileReach HexOrBinaryReach(const QString& suffix, std::size_t imageBytes)
+{
+    if (suffix == QLatin1String("hex"))
+        return ProgramFileReach::RecordFile();
+    return ProgramFileReach::Whole(suffix == QLatin1String("bin") ? qint64(imageBytes) : 0);
 }

@@ -24,6 +24,10 @@ LoadResult LoadHexImage(std::span<std::uint8_t> image, platform::Controls& windo
                         const QString& reason = kHexPastFlashReason);
 void ReportHexLoadFailure(platform::Controls& window, const QString& reason);
 
-// The bytes into `image` from byte 0. More bytes than the image holds:
-// "bin文件大小超出范围！"; no bytes at all: refused without a box. Both LoadWrongLength.
-LoadResult LoadBinaryImage(std::span<std::uint8_t> image, const QByteArray& bytes);
+// The file's bytes into `image` from byte 0, decided on its length first. A
+// file longer than the image: "bin文件大小超出范围！"; an empty one: refused
+// without a box. Both LoadWrongLength.
+LoadResult LoadBinaryImage(std::span<std::uint8_t> image, const ProgramFile& file);
+// What a loader of "hex" text and "bin" images of up to `imageBytes` bytes
+// reads of a file with this extension: nothing of any other.
+ProgramFileReach HexOrBinaryReach(const QString& suffix, std::size_t imageBytes);

@@ -96,14 +96,15 @@ private slots:
         QCOMPARE(program[0x10], std::uint8_t(0xFF));  // blank pattern between the records
         QCOMPARE(program[0x20], std::uint8_t(0x11));
         QCOMPARE(program[0x23], std::uint8_t(0x44));
-        QVERIFY(AllBytes(chip.OptionImage(), 0xFF));  // a load starts from blank images
-        QVERIFY(AllBytes(chip.DataImage(), 0xFF));
+        // The blank pattern names the program image only: option and data stay.
+        QVERIFY(AllBytes(chip.OptionImage(), 0x5A));
+        QVERIFY(AllBytes(chip.DataImage(), 0x5A));
 
         QCOMPARE(controls.lineCount(1002), 4);
         QCOMPARE(controls.lines(1002).first(), QStringLiteral("0000H: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F "));
         QCOMPARE(controls.text(1008), QStringLiteral("0x2CF6"));  // 0 + ... + 15, 0x11 + ... + 0x44, 44 x 0xFF
-        QCOMPARE(controls.text(1275), QStringLiteral("00H: FF FF FF FF "));
-        QVERIFY(controls.text(1277).startsWith(QStringLiteral("00H: FF")));
+        QCOMPARE(controls.text(1275), QStringLiteral("00H: 5A 5A 5A 5A "));
+        QVERIFY(controls.text(1277).startsWith(QStringLiteral("00H: 5A")));
         QVERIFY(desktop.messages().isEmpty());
     }
 

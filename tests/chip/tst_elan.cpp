@@ -169,8 +169,10 @@ private slots:
         QTest::newRow("count only") << "p.cds" << QByteArray::fromHex("0400") << -1;
         QTest::newRow("one byte") << "p.cds" << QByteArray::fromHex("04") << -1;
         QTest::newRow("empty") << "p.cds" << QByteArray() << -1;
-        QTest::newRow("other extension") << "p.bin" << QByteArray::fromHex("0400") + words << -5;
-        QTest::newRow("no extension") << "cds" << QByteArray::fromHex("0400") + words << -5;
+        // The extension is not looked at; the word count tells a .cds image.
+        QTest::newRow("other extension") << "p.bin" << QByteArray::fromHex("0400") + words << 1;
+        QTest::newRow("no extension") << "cds" << QByteArray::fromHex("0400") + words << 1;
+        QTest::newRow("other extension, not a .cds image") << "p.hex" << QByteArray(":00000001FF\n") << -1;
     }
 
     void cdsLoad()

@@ -153,6 +153,21 @@ private slots:
         }
     }
 
+    // A file must hold the option block too where it reaches past the program.
+    void cmsOptionBlockPastTheProgram()
+    {
+        const auto chip = Build(15, 1, 14, 1, 120);  // 2 program bytes, 120 option bytes from the file
+        platform::MemoryControls controls;
+        QCOMPARE(Load(*chip, controls, QStringLiteral("a.cmx"), Counting(0xA0 + 119)), LoadWrongLength);
+        QCOMPARE(chip->OptionImage()[0], std::uint8_t(0xFF));  // blank word 0 kept
+
+        QCOMPARE(Load(*chip, controls, QStringLiteral("a.cmx"), Counting(0xA0 + 120)), LoadOk);
+        QCOMPARE(chip->OptionImage()[0], std::uint8_t(0xA0));
+        QCOMPARE(chip->OptionImage()[119], std::uint8_t(0x17));  // file byte 0x117
+        QCOMPARE(chip->OptionImage()[120], std::uint8_t(0xFF));  // blank word 60
+        QCOMPARE(chip->ProgramImage()[1], std::uint8_t(0x01));  // file byte 0x101
+    }
+
     void cmsChecksumDisplay_data()
     {
         QTest::addColumn<int>("words");

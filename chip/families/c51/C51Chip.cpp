@@ -4,6 +4,8 @@
 #include "chip/loaders/ProgramImageLoads.h"
 #include "platform/Controls.h"
 
+#include <algorithm>
+
 C51Chip::C51Chip()
     : BaseChip(0)
 {
@@ -17,8 +19,11 @@ LoadResult C51Chip::LoadProgramFile(platform::Controls& window, const ProgramFil
         return LoadOpenError;
 
     ClearChecksumFields(window);
+    // Family 20 has no blank pattern; its loads start from a blank program all the same.
+    std::ranges::fill(ProgramImage(), 0xFF);
+    ResetImage();
     const LoadResult result =
-        hex ? LoadHexImage(ProgramImage(), window, file.bytes) : LoadBinaryImage(ProgramImage(), file.bytes);
+        hex ? LoadHexImage(ProgramImage(), window, file.bytes) : LoadBinaryImage(ProgramImage(), file);
     if (result != LoadOk)
         return result;
     if (!AcceptLoadedProgram())
@@ -26,6 +31,11 @@ LoadResult C51Chip::LoadProgramFile(platform::Controls& window, const ProgramFil
 
     ShowImages(window);
     return LoadOk;
+}
+
+ProgramFileReach C51Chip::ReachOfProgramFile(const QString& suffix) const
+{
+    return HexOrBinaryReach(suffix, ProgramImage().size());
 }
 
 LoadResult C51Chip::LoadDataFile(platform::Controls& window)

@@ -10,6 +10,7 @@ public:
     C51Chip();
 
     void EditOptions(platform::Controls& window) override;
+    ProgramFileReach ReachOfProgramFile(const QString& suffix) const override;
 
 protected:
     LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;

@@ -47,13 +47,12 @@ void CMSChip::ResetImage()
 
 LoadResult CMSChip::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
-    const std::span<std::uint8_t> program = ProgramImage();
-    if (file.bytes.size() < kProgramOffset + qsizetype(program.size()))
+    ResetImage();
+    if (file.length() < FileBytes())
         return LoadWrongLength;
+    const std::span<std::uint8_t> program = ProgramImage();
     std::copy_n(file.bytes.begin() + kProgramOffset, program.size(), program.begin());
-    // As many option bytes as the option area has words.
-    const std::size_t optionCount = std::min<std::size_t>(std::max(m_nOptionSize, 0), OptionImage().size());
-    std::copy_n(file.bytes.begin() + kOptionOffset, optionCount, OptionImage().begin());
+    std::copy_n(file.bytes.begin() + kOptionOffset, FileOptionBytes(), OptionImage().begin());
     ShowProgram(window, false);
     ShowOption(window);
     RefreshChecksums(window, false);
@@ -61,6 +60,21 @@ LoadResult CMSChip::LoadProgramFile(platform::Controls& window, const ProgramFil
 }
 
 void CMSChip::EditOptions(platform::Controls&) {}
+
+std::size_t CMSChip::FileOptionBytes() const
+{
+    return std::min<std::size_t>(std::max(m_nOptionSize, 0), OptionImage().size());
+}
+
+qsizetype CMSChip::FileBytes() const
+{
+    return std::max(kProgramOffset + qsizetype(ProgramImage().size()), kOptionOffset + qsizetype(FileOptionBytes()));
+}
+
+ProgramFileReach CMSChip::ReachOfProgramFile(const QString&) const
+{
+    return ProgramFileReach::Prefix(FileBytes());
+}
 
 std::uint32_t CMSChip::GetProgramChecksum()
 {

@@ -18,6 +18,7 @@ public:
     // Every program and option word 0x3FFF.
     void ResetImage() override;
     void EditOptions(platform::Controls& window) override;
+    ProgramFileReach ReachOfProgramFile(const QString& suffix) const override;
     std::uint32_t GetProgramChecksum() override;
     std::uint32_t GetOptionChecksum() override;
     // 1008 the program checksum (the stored one after a protected read-back),
@@ -28,6 +29,10 @@ protected:
     LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
 
 private:
+    // Option bytes a file gives: as many as the option area has words.
+    std::size_t FileOptionBytes() const;
+    // Bytes a file must hold: the option block and the program.
+    qsizetype FileBytes() const;
     bool Protected() const;
     std::uint32_t StoredChecksum() const;
 };

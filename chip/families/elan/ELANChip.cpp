@@ -69,19 +69,29 @@ void ELANChip::ResetImage()
 
 LoadResult ELANChip::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
-    if (file.suffix() != QStringLiteral("cds"))
-        return LoadOpenError;
+    ResetImage();
+    if (file.length() < CdsFileBytes())
+        return LoadWrongLength;
     const std::span<std::uint8_t> program = ProgramImage();
     const QByteArray& bytes = file.bytes;
-    if (bytes.size() < 2 + qsizetype(program.size()))
-        return LoadWrongLength;
     const int wordCount = std::uint8_t(bytes[1]) << 8 | std::uint8_t(bytes[0]);
     if (wordCount != m_nRomSize)
         return LoadWrongLength;
-    std::copy_n(bytes.begin() + 2, program.size(), program.begin());
+    std::copy_n(bytes.begin() + kCdsHeaderBytes, program.size(), program.begin());
     ClearChecksumFields(window);
     ShowImages(window);
     return LoadOk;
+}
+
+qint64 ELANChip::CdsFileBytes() const
+{
+    return kCdsHeaderBytes + qint64(ProgramImage().size());
+}
+
+// Any extension; the bytes after the program words are not read.
+ProgramFileReach ELANChip::ReachOfProgramFile(const QString&) const
+{
+    return ProgramFileReach::Prefix(CdsFileBytes());
 }
 
 ElanWords ELANChip::EditedWords()

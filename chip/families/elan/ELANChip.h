@@ -16,6 +16,8 @@ class ELANChip : public BaseChip {
 public:
     static constexpr int kOptionWords = 5;
     static constexpr std::uint16_t kBlankWord = 0x1FFF;
+    // A .cds file starts with the word count, little-endian.
+    static constexpr qint64 kCdsHeaderBytes = 2;
 
     ELANChip();
 
@@ -23,6 +25,7 @@ public:
     StepFlags GetStepFlags() override;
     void ResetImage() override;
     void EditOptions(platform::Controls& window) override;
+    ProgramFileReach ReachOfProgramFile(const QString& suffix) const override;
     // The stored checksum after a read-back from a protected chip.
     std::uint32_t GetProgramChecksum() override;
     void ShowProgramChecksum(platform::Controls& window, bool afterRead) override;
@@ -56,4 +59,8 @@ protected:
     ElanWords EditedWords();
     // The list dialog's exchange with the protection list read in `sense`.
     void SyncListDialog(Celan372_configDlg& dialog, bool toDialog, ElanProtectSense sense);
+
+private:
+    // Bytes of a .cds file the load reads: the word count and the program words.
+    qint64 CdsFileBytes() const;
 };

@@ -10,12 +10,18 @@ void Chip_VQ1228::ResetImage()
 
 LoadResult Chip_VQ1228::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
+    ResetImage();
     const QString suffix = file.suffix();
     if (suffix == QLatin1String("lst"))
         return LoadListingFile(file.bytes, ProgramImage()) == 0 ? ShowLoadedImages(window) : LoadListingError;
     if (suffix == QLatin1String("bin"))
-        return LoadProgramBytesAt(window, file.bytes, 0, {0});
+        return LoadBinaryForm(window, file, kRawBinForm);
     return LoadOpenError;
+}
+
+ProgramFileReach Chip_VQ1228::ReachOfProgramFile(const QString& suffix) const
+{
+    return ListingOrBinaryReach(suffix, kRawBinForm);
 }
 
 void Chip_VQ1228::EditOptions(platform::Controls& window)

@@ -7,6 +7,19 @@
 
 #include <QApplication>
 
+namespace {
+
+std::optional<FlBinaryForm> E53Form(const QString& suffix)
+{
+    if (suffix == QLatin1String("ftc"))
+        return kFtcForm;
+    if (suffix == QLatin1String("bin"))
+        return kHeadedBinForm;
+    return std::nullopt;
+}
+
+}  // namespace
+
 StepFlags E53_Series::GetStepFlags()
 {
     return StepsLockedByWord1();
@@ -19,12 +32,14 @@ void E53_Series::ResetImage()
 
 LoadResult E53_Series::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
-    const QString suffix = file.suffix();
-    if (suffix == QLatin1String("ftc"))
-        return LoadProgramBytesAt(window, file.bytes, 11, {0, 101});
-    if (suffix == QLatin1String("bin"))
-        return LoadProgramBytesAt(window, file.bytes, 7, {0});
-    return LoadOpenError;
+    ResetImage();
+    const std::optional<FlBinaryForm> form = E53Form(file.suffix());
+    return form ? LoadBinaryForm(window, file, *form) : LoadOpenError;
+}
+
+ProgramFileReach E53_Series::ReachOfProgramFile(const QString& suffix) const
+{
+    return BinaryFormReach(E53Form(suffix));
 }
 
 void E53_Series::EditOptions(platform::Controls& window)

@@ -34,15 +34,26 @@ void FLChip::FillBlankPattern(std::uint16_t word, std::optional<std::uint16_t> w
     }
 }
 
-LoadResult FLChip::LoadProgramBytesAt(platform::Controls& window, const QByteArray& bytes, int header,
-                                      std::initializer_list<int> trailers)
+LoadResult FLChip::LoadBinaryForm(platform::Controls& window, const ProgramFile& file, FlBinaryForm form)
 {
     const std::span<std::uint8_t> program = ProgramImage();
-    const qsizetype fitted = header + qsizetype(program.size());
-    if (std::ranges::none_of(trailers, [&](int trailer) { return bytes.size() == fitted + trailer; }))
+    const qint64 fitted = form.header + qint64(program.size());
+    if (file.length() != fitted && file.length() != fitted + form.trailer)
         return LoadNothing;
-    std::copy_n(bytes.begin() + header, program.size(), program.begin());
+    std::copy_n(file.bytes.begin() + form.header, program.size(), program.begin());
     return ShowLoadedImages(window);
+}
+
+ProgramFileReach FLChip::BinaryFormReach(std::optional<FlBinaryForm> form) const
+{
+    return ProgramFileReach::Whole(form ? form->header + qint64(ProgramImage().size()) + form->trailer : 0);
+}
+
+ProgramFileReach FLChip::ListingOrBinaryReach(const QString& suffix, FlBinaryForm binForm) const
+{
+    if (suffix == QLatin1String("lst"))
+        return ProgramFileReach::Listing();
+    return BinaryFormReach(suffix == QLatin1String("bin") ? std::optional(binForm) : std::nullopt);
 }
 
 LoadResult FLChip::ShowLoadedImages(platform::Controls& window)

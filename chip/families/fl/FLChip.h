@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 
 // Option words 0 and 1 of the FL family.
@@ -14,6 +13,16 @@ struct FlOptionWords {
 
     bool operator==(const FlOptionWords&) const = default;
 };
+
+// A binary program file: `header` bytes, the program image, then nothing or
+// `trailer` bytes.
+struct FlBinaryForm {
+    qint64 header = 0;
+    qint64 trailer = 0;
+};
+inline constexpr FlBinaryForm kFtcForm{11, 101};
+inline constexpr FlBinaryForm kHeadedBinForm{7, 0};
+inline constexpr FlBinaryForm kRawBinForm{0, 0};
 
 // The FL family (family code 11): 13- and 14-bit words, two bytes each, low
 // byte first, and option words in a separate option area. What the series
@@ -39,10 +48,13 @@ protected:
     // `word` and, when given, word 1 `word1`.
     void FillBlankPattern(std::uint16_t word, std::optional<std::uint16_t> word1 = std::nullopt);
 
-    // The program image from file byte `header` on, for a file of one of the
-    // lengths `header` + program bytes + each of `trailers`; LoadNothing for any other length.
-    LoadResult LoadProgramBytesAt(platform::Controls& window, const QByteArray& bytes, int header,
-                                  std::initializer_list<int> trailers);
+    // The program image from the form's header on, for a file of either
+    // length of the form; LoadNothing for any other length.
+    LoadResult LoadBinaryForm(platform::Controls& window, const ProgramFile& file, FlBinaryForm form);
+    // What a load of a file in `form` reads; nothing without a form.
+    ProgramFileReach BinaryFormReach(std::optional<FlBinaryForm> form) const;
+    // A listing for "lst", a file in `binForm` for "bin", nothing else.
+    ProgramFileReach ListingOrBinaryReach(const QString& suffix, FlBinaryForm binForm) const;
     // Empties the checksum fields and shows the loaded images; LoadOk.
     LoadResult ShowLoadedImages(platform::Controls& window);
 

@@ -15,12 +15,18 @@ void U83_Series::ResetImage()
 
 LoadResult U83_Series::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
+    ResetImage();
     const QString suffix = file.suffix();
     if (suffix == QLatin1String("lst"))
         return AssembleListingFile(file.bytes, ProgramImage()) ? ShowLoadedImages(window) : LoadListingError;
     if (suffix == QLatin1String("bin"))
-        return LoadProgramBytesAt(window, file.bytes, 7, {0});
+        return LoadBinaryForm(window, file, kHeadedBinForm);
     return LoadOpenError;
+}
+
+ProgramFileReach U83_Series::ReachOfProgramFile(const QString& suffix) const
+{
+    return ListingOrBinaryReach(suffix, kHeadedBinForm);
 }
 
 void U83_Series::EditOptions(platform::Controls& window)

@@ -9,6 +9,7 @@ public:
     // Program 0x00; every option word 0x3FFF.
     void ResetImage() override;
     void EditOptions(platform::Controls& window) override;
+    ProgramFileReach ReachOfProgramFile(const QString& suffix) const override;
     // The Cfl1123_configDlg codec, as E53_Series's for its dialog.
     void OnOptionEntryChange(QDialog* dialog, int mode) override;
     // The program word sum, whatever afterRead is.

@@ -41,6 +41,7 @@ void HTChip::ResetImage()
 
 LoadResult HTChip::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
+    ResetImage();
     const std::optional<HtSections> sections = ParseHtSectionFile(file.bytes, qsizetype(ProgramImage().size()));
     if (!sections)
         return LoadWrongLength;
@@ -60,6 +61,11 @@ LoadResult HTChip::LoadProgramFile(platform::Controls& window, const ProgramFile
     }
     ShowSections(window, result);
     return result;
+}
+
+ProgramFileReach HTChip::ReachOfProgramFile(const QString&) const
+{
+    return ProgramFileReach::Prefix(HtSectionFileBytes(qsizetype(ProgramImage().size())));
 }
 
 void HTChip::ShowSections(platform::Controls& window, LoadResult result)

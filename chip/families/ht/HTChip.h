@@ -28,6 +28,7 @@ public:
     void ResetImage() override;
     // The entry editor; OK copies the working copy into the option image.
     void EditOptions(platform::Controls& window) override;
+    ProgramFileReach ReachOfProgramFile(const QString& suffix) const override;
     void FillOptionEntries(QDialog* dialog) override;
     // Mode 1 without a selected entry loads the working copy from the option image.
     void OnOptionEntryChange(QDialog* dialog, int mode) override;

@@ -16,3 +16,6 @@ struct HtSections {
 // section longer than programCapacity or past the file's end, and a file that
 // ends before the option section's header.
 std::optional<HtSections> ParseHtSectionFile(QByteArrayView file, qsizetype programCapacity);
+// Bytes of a file the parse can reach: its result is the same for the file
+// and for its first HtSectionFileBytes bytes.
+qsizetype HtSectionFileBytes(qsizetype programCapacity);

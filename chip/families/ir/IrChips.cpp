@@ -15,12 +15,21 @@ void IRChip::ResetImage()
 
 void IRChip::EditOptions(platform::Controls&) {}
 
+std::size_t IRChip::FileBytes() const
+{
+    return std::min<std::size_t>(ProgramImage().size(), kMaxFileBytes);
+}
+
+ProgramFileReach IRChip::ReachOfProgramFile(const QString&) const
+{
+    return ProgramFileReach::Whole(qint64(FileBytes()));
+}
+
 LoadResult IRChip::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
     ClearChecksumFields(window);
-    const std::span<std::uint8_t> program = ProgramImage();
-    const LoadResult result =
-        LoadBinaryImage(program.first(std::min<std::size_t>(program.size(), kMaxFileBytes)), file.bytes);
+    ResetImage();
+    const LoadResult result = LoadBinaryImage(ProgramImage().first(FileBytes()), file);
     if (result == LoadOk)
         ShowImages(window);
     return result;

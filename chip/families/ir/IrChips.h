@@ -12,9 +12,14 @@ public:
     // Program image 0x00.
     void ResetImage() override;
     void EditOptions(platform::Controls& window) override;
+    ProgramFileReach ReachOfProgramFile(const QString& suffix) const override;
 
 protected:
     LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
+
+private:
+    // Bytes a file fills at most: the program image up to kMaxFileBytes.
+    std::size_t FileBytes() const;
 };
 
 // Descrambles its image after loading; after a read-back four bytes are not counted.

@@ -10,6 +10,7 @@ public:
     // Program image 0xFF.
     void ResetImage() override;
     void EditOptions(platform::Controls& window) override;
+    ProgramFileReach ReachOfProgramFile(const QString& suffix) const override;
 
 protected:
     LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;

@@ -15,6 +15,7 @@ void SAMChip::EditOptions(platform::Controls&) {}
 
 LoadResult SAMChip::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
+    std::ranges::fill(ProgramImage(), 0xFF);
     const LoadResult result = LoadHexImage(ProgramImage(), window, file.bytes);
     if (result != LoadOk)
         return result;

@@ -77,12 +77,22 @@ LoadResult SNChip::LoadProgramFile(platform::Controls& window, const ProgramFile
 {
     ClearChecksumFields(window);
     const std::span<std::uint8_t> program = ProgramImage();
-    if (file.bytes.size() != kSn8HeaderBytes + qsizetype(program.size()))
+    if (file.length() != Sn8FileBytes())
         return LoadWrongLength;
     std::copy(file.bytes.begin() + kSn8HeaderBytes, file.bytes.end(), program.begin());
     ShowProgram(window, false);
     RefreshChecksums(window, false);
     return LoadOk;
+}
+
+qint64 SNChip::Sn8FileBytes() const
+{
+    return kSn8HeaderBytes + qint64(ProgramImage().size());
+}
+
+ProgramFileReach SNChip::ReachOfProgramFile(const QString&) const
+{
+    return ProgramFileReach::Whole(Sn8FileBytes());
 }
 
 void SNChip::EditOptions(platform::Controls& window)

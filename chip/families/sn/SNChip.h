@@ -41,6 +41,7 @@ public:
     void ResetImage() override;
     void NormalizeOptionBits() override;
     void EditOptions(platform::Controls& window) override;
+    ProgramFileReach ReachOfProgramFile(const QString& suffix) const override;
     void FillOptionEntries(QDialog* dialog) override;
     void OnOptionEntryChange(QDialog* dialog, int mode) override;
     std::uint32_t GetProgramChecksum() override;
@@ -71,6 +72,9 @@ protected:
     const SnDialogVariant& m_variant;
 
 private:
+    // Length of a .sn8 file: the header and the program image.
+    qint64 Sn8FileBytes() const;
+
     const SnFixedBits m_normalized;
     const SnFixedBits m_counted;
 };

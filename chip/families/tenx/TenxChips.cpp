@@ -21,6 +21,7 @@ void TENXChip::ResetImage()
 LoadResult TENXChip::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
     ClearChecksumFields(window);
+    ResetImage();
     const QString suffix = file.suffix();
     LoadResult result = LoadOpenError;
     if (suffix == QLatin1String("hex")) {
@@ -32,12 +33,17 @@ LoadResult TENXChip::LoadProgramFile(platform::Controls& window, const ProgramFi
         if (result != LoadOk)
             ReportHexLoadFailure(window, QStringLiteral("打开Hex文件错误或Hex文件的长度超出了所选芯片的容量！"));
     } else if (suffix == QLatin1String("bin")) {
-        result = LoadBinaryImage(ProgramImage(), file.bytes);
+        result = LoadBinaryImage(ProgramImage(), file);
     }
     if (result != LoadOk)
         return result;
     ShowImages(window);
     return LoadOk;
+}
+
+ProgramFileReach TENXChip::ReachOfProgramFile(const QString& suffix) const
+{
+    return HexOrBinaryReach(suffix, ProgramImage().size());
 }
 
 LoadResult TENXChip::LoadDataFile(platform::Controls& window)

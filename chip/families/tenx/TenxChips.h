@@ -19,6 +19,7 @@ public:
     void ResetImage() override;
     void EditOptions(platform::Controls& window) override;
     void OnOptionEntryChange(QDialog* dialog, int mode) override;
+    ProgramFileReach ReachOfProgramFile(const QString& suffix) const override;
 
 protected:
     LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
