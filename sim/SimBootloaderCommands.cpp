@@ -72,7 +72,7 @@ void takeImage(SimExchange& exchange, std::uint16_t expectedSum, const std::vect
     const std::uint32_t version =
         littleEndian32(image, protocol::kFirmwareVersionOffset - protocol::kFirmwareSendOffset);
     const SimBootloaderState timing = exchange.state().bootloader;
-    exchange.afterExchange([&programmer = exchange.programmer(), timing, version] {
+    exchange.afterRepliesRead([&programmer = exchange.programmer(), timing, version] {
         restart(programmer, timing, true, [version](SimState& state) {
             state.identity = SimIdentity::Current;
             state.firmwareVersion = version;
@@ -92,7 +92,7 @@ void InstallBootloaderCommands(SimProgrammer& programmer)
         if (inBootloader)
             return;
         const SimBootloaderState timing = exchange.state().bootloader;
-        exchange.afterExchange([&programmer = exchange.programmer(), timing] {
+        exchange.afterRepliesRead([&programmer = exchange.programmer(), timing] {
             restart(programmer, timing, timing.returnsAfterRestart,
                     [](SimState& state) { state.identity = SimIdentity::Bootloader; });
         });

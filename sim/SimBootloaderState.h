@@ -6,7 +6,7 @@ namespace sim {
 
 // How the programmer goes through a firmware update, and what it received.
 struct SimBootloaderState {
-    // After answering E2 22 or E2 B2 it leaves the bus, then comes back.
+    // Once its answer E2 22 or E2 B2 was read it leaves the bus, then comes back.
     int leaveDelayMs = 10;
     int returnDelayMs = 40;
     // False: after E2 22 it leaves and never comes back.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 
 namespace sim {
 
@@ -45,6 +46,11 @@ void SimExchange::expectData(int count, DataHandler then)
 void SimExchange::afterExchange(std::function<void()> action)
 {
     m_after.push_back(std::move(action));
+}
+
+void SimExchange::afterRepliesRead(std::function<void()> action)
+{
+    m_afterRead.push_back(std::move(action));
 }
 
 SimProgrammer::SimProgrammer()
@@ -219,12 +225,19 @@ int SimProgrammer::hostRead(std::uint64_t connection, std::uint8_t* buffer, int 
     for (;;) {
         if (cancelled || connection == 0)
             return -1;
-        if (connection == m_inputConnection && !m_input.empty() && !m_input.front().held) {
-            const QByteArray bytes = m_input.front().bytes;
-            m_input.pop_front();
+        std::deque<Pending>* input = sentOn(connection);
+        if (input && !input->empty() && !input->front().held) {
+            const QByteArray bytes = input->front().bytes;
+            input->pop_front();
             record({TraceEntry::Direction::ToHost, bytes});
             const int count = std::min(int(bytes.size()), protocol::kReportDataLength);
             std::copy_n(bytes.constData(), count, buffer);
+            std::vector<std::function<void()>> afterRead;
+            if (input == &m_input && m_input.empty())
+                afterRead.swap(m_afterRead);
+            lock.unlock();
+            for (const auto& action : afterRead)
+                action();
             return count;
         }
         if (connection != m_connection)
@@ -240,6 +253,15 @@ int SimProgrammer::hostRead(std::uint64_t connection, std::uint8_t* buffer, int 
         timedOut = m_arrived.wait_until(lock, deadline) == std::cv_status::timeout;
         --m_readsWaiting;
     }
+}
+
+std::deque<SimProgrammer::Pending>* SimProgrammer::sentOn(std::uint64_t connection)
+{
+    if (connection == m_connection)
+        return &m_input;
+    if (connection == m_departedConnection)
+        return &m_departedInput;
+    return nullptr;
 }
 
 void SimProgrammer::hostFlush(std::uint64_t connection)
@@ -267,8 +289,8 @@ void SimProgrammer::connectTo(const std::shared_ptr<SimBus>& bus, std::uint64_t 
     std::lock_guard lock(m_mutex);
     m_bus = bus;
     m_connection = connection;
-    m_inputConnection = connection;
     m_input.clear();
+    m_afterRead.clear();
     m_collector.reset();
     m_leaveWhenRead = false;
 }
@@ -277,9 +299,13 @@ void SimProgrammer::disconnect()
 {
     std::lock_guard lock(m_mutex);
     m_bus.reset();
-    m_connection = 0;
     // What was sent stays with the host; what was held back never leaves.
-    std::erase_if(m_input, [](const Pending& pending) { return pending.held; });
+    m_departedConnection = m_connection;
+    m_departedInput = std::move(m_input);
+    m_input.clear();
+    std::erase_if(m_departedInput, [](const Pending& pending) { return pending.held; });
+    m_afterRead.clear();
+    m_connection = 0;
     m_collector.reset();
     m_leaveWhenRead = false;
     m_arrived.notify_all();
@@ -357,7 +383,7 @@ std::vector<std::function<void()>> SimProgrammer::dispatch(const WireReport& rep
         m_collector.reset();
         SimExchange exchange(*this, done.request, done.fault);
         done.then(exchange, done.reports);
-        return std::move(exchange.m_after);
+        return finish(exchange);
     }
 
     const CommandId command{report[1], report[2]};
@@ -372,7 +398,15 @@ std::vector<std::function<void()>> SimProgrammer::dispatch(const WireReport& rep
         return {};
     SimExchange exchange(*this, report, fault);
     handler->second(exchange);
-    return std::move(exchange.m_after);
+    return finish(exchange);
+}
+
+std::vector<std::function<void()>> SimProgrammer::finish(SimExchange& exchange)
+{
+    std::vector<std::function<void()>> now = std::move(exchange.m_after);
+    std::vector<std::function<void()>>& afterRead = m_input.empty() ? now : m_afterRead;
+    std::move(exchange.m_afterRead.begin(), exchange.m_afterRead.end(), std::back_inserter(afterRead));
+    return now;
 }
 
 }  // namespace sim

@@ -20,7 +20,7 @@ class SimProgrammer;
 
 // One request as its command handler sees it. Handlers run on the writing
 // thread with the programmer locked; work that needs the bus (leaving,
-// coming back) goes to afterExchange().
+// coming back) goes to afterExchange() or afterRepliesRead().
 class SimExchange {
 public:
     using DataHandler = std::function<void(SimExchange&, const std::vector<WireReport>&)>;
@@ -38,6 +38,10 @@ public:
     void expectData(int count, DataHandler then);
     // Runs on the writing thread once the programmer is unlocked.
     void afterExchange(std::function<void()> action);
+    // Runs once the host has read every reply sent so far, on the reading
+    // thread with the programmer unlocked; at once when none waits: what the
+    // programmer does after its answer was taken.
+    void afterRepliesRead(std::function<void()> action);
 
 private:
     friend class SimProgrammer;
@@ -48,6 +52,7 @@ private:
     std::optional<Fault> m_fault;
     int m_replies = 0;
     std::vector<std::function<void()>> m_after;
+    std::vector<std::function<void()>> m_afterRead;
 };
 
 // The simulated programmer: the device side of the report protocol.
@@ -125,8 +130,13 @@ private:
 
     std::optional<Fault> takeFault(CommandId command);
     void queueReply(QByteArray bytes, bool held);
+    // The reports sent on attachment `connection` (not 0); null for one long gone.
+    std::deque<Pending>* sentOn(std::uint64_t connection);  // locked
     void deliverReply(const std::optional<Fault>& fault, int index, const WireReport& report);
     std::vector<std::function<void()>> dispatch(const WireReport& report);
+    // What runs once `exchange` is over; its afterRepliesRead() actions wait
+    // while the host has replies to read.
+    std::vector<std::function<void()>> finish(SimExchange& exchange);  // locked
     void record(TraceEntry entry);  // locked
 
     mutable std::mutex m_mutex;
@@ -136,10 +146,13 @@ private:
     SimState m_state;
     std::map<std::pair<int, int>, CommandHandler> m_handlers;
     std::deque<Fault> m_faults;
-    // The reports sent on attachment m_inputConnection. Like a host's input
-    // buffer, its handles still read them once the programmer has left.
+    // The reports sent to the host on the current attachment, and those left
+    // unread by the last one: like a host's input buffer, its handles still
+    // read them after the programmer has left, even once it is back.
     std::deque<Pending> m_input;
-    std::uint64_t m_inputConnection = 0;
+    std::deque<Pending> m_departedInput;
+    std::vector<std::function<void()>> m_afterRead;  // run once m_input has been read
+    std::uint64_t m_departedConnection = 0;
     std::optional<DataCollector> m_collector;
     QList<TraceEntry> m_trace;
     qsizetype m_traceLimit = kDefaultTraceLimit;

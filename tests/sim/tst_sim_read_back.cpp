@@ -26,6 +26,15 @@ QList<QByteArray> ReadAll(platform::HidHandle& handle)
     }
 }
 
+// Whether the bus has run, within kEventWaitMs, every action due `delayMs`
+// from now: it runs them in time order.
+bool BusTimePassed(SimBus& bus, int delayMs)
+{
+    const auto passed = std::make_shared<std::atomic<bool>>(false);
+    bus.schedule(delayMs, [passed] { *passed = true; });
+    return ProcessEventsUntil([&] { return passed->load(); });
+}
+
 WireReport Request(std::initializer_list<std::uint8_t> bytes)
 {
     WireReport report{};
@@ -98,11 +107,14 @@ private slots:
         QCOMPARE(ReadAll(*handle), reports);
     }
 
-    // F2 12 restarts into the bootloader, which answers F2 12 with E2 12.
+    // F2 12 restarts into the bootloader once its answer was read; the
+    // bootloader answers F2 12 with E2 12.
     void theBootloaderComesBack()
     {
         auto handle = m_bus->open(m_path);
         QVERIFY(handle->write65(Request({0xF2, 0x12}).data()));
+        QVERIFY(BusTimePassed(*m_bus, m_programmer->state().bootloader.leaveDelayMs));
+        QCOMPARE(m_bus->pathOf(m_programmer), m_path);
         QCOMPARE(ReadAll(*handle).value(0).left(2), QByteArray("\xE2\x22"));
 
         QString back;
@@ -130,10 +142,7 @@ private slots:
         for (int i = 0; i < 1520; ++i)
             QVERIFY(handle->write65(data.data()));
         QCOMPARE(ReadAll(*handle).value(0).left(2), QByteArray("\xE2\x00", 2));
-        // A departure would have been due by then: the bus runs its actions in time order.
-        const auto passed = std::make_shared<std::atomic<bool>>(false);
-        m_bus->schedule(state.bootloader.leaveDelayMs, [passed] { *passed = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(passed->load(), kEventWaitMs);
+        QVERIFY(BusTimePassed(*m_bus, state.bootloader.leaveDelayMs));
         QCOMPARE(m_bus->pathOf(m_programmer), m_path);
         QVERIFY(m_programmer->state().bootloader.installedImage.isEmpty());
     }

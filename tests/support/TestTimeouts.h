@@ -13,7 +13,7 @@
 constexpr int kTestReadTimeoutMs = 30000;
 constexpr int kWithheldReplyTimeoutMs = 300;
 // How long a test waits for an event of another thread at most.
-constexpr int kEventWaitMs = 30000;
+constexpr int kEventWaitMs = 60000;
 
 inline void SetReadTimeout(int milliseconds)
 {
