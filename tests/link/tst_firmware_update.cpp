@@ -217,7 +217,7 @@ private slots:
     {
         QFETCH(bool, afterImage);
         QFETCH(bool, busy);
-        startWith(SimIdentity::Current);  // leaves 10 ms after its reply, back 30 ms later
+        startWith(SimIdentity::Current);  // leaves 10 ms after its reply was read, back 30 ms later
         const auto arrivals = std::make_shared<std::atomic<int>>(0);
         const int listener = m_fixture->bus->addListener(
             [arrivals](bool arrived, const QString&, std::uint16_t, std::uint16_t) { *arrivals += arrived ? 1 : 0; });
