@@ -1,5 +1,6 @@
 #include "app/window/CbenchhostDlg.h"
 
+#include "app/dialogs/CFirmwareDlg.h"
 #include "app/window/HexPages.h"
 #include "app/window/MainWindowTemplate.h"
 #include "app/window/ToolbarIcons.h"
@@ -35,7 +36,10 @@ constexpr int kMarqueeStep = 5;
 CbenchhostDlg::CbenchhostDlg(DeviceAccess access, QWidget* parent)
     : TemplateDialog(MainWindowTemplate(), parent), m_deviceAccess(std::move(access)),
       m_downloadWorker(std::make_unique<TransferWorker>()),
-      m_progress(this, [this](const PostedProgress& progress) { ShowProgress(progress); })
+      m_progress(this, [this](const PostedProgress& progress) { ShowProgress(progress); }),
+      m_firmwareProgress(this, [](const FirmwareProgress& progress) {
+          g_FirmwareDlg.SetProgress(progress.position, progress.maximum);
+      })
 {
     setWindowIcon(ApplicationIcon());
     platform::KeepUniformLines(control<QListWidget>(IDC_STATUS_LIST));

@@ -135,6 +135,11 @@ private:
         QString text;
     };
     void ShowProgress(const PostedProgress& progress);
+    // The firmware image's progress: reports sent of all.
+    struct FirmwareProgress {
+        int position;
+        int maximum;
+    };
 
     // Command handlers.
     void OnCancelCommand();
@@ -203,4 +208,5 @@ private:
     TransferWorker m_firmwareWorker;
     std::unique_ptr<TransferWorker> m_downloadWorker;
     platform::LatestValuePost<PostedProgress> m_progress;
+    platform::LatestValuePost<FirmwareProgress> m_firmwareProgress;
 };

@@ -10,17 +10,22 @@
 
 #include <QDir>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
 const QString kUpdaterName = QStringLiteral("MorvikGang-4固件升级.exe");
 
-// The firmware dialog as the update worker sees it: every call is carried
-// out on the UI thread while the worker waits.
+// The firmware dialog as the update worker sees it: progress is posted
+// without waiting; every other call is carried out on the UI thread while the
+// worker waits.
 class FirmwareDialogView : public FirmwareUpdateView {
 public:
-    explicit FirmwareDialogView(QObject* uiContext) : m_context(uiContext) {}
+    FirmwareDialogView(QObject* uiContext, std::function<void(int, int)> postProgress)
+        : m_context(uiContext), m_postProgress(std::move(postProgress))
+    {
+    }
 
     void clearLog() override
     {
@@ -30,10 +35,7 @@ public:
     {
         platform::runOnUiThread(m_context, [&] { g_FirmwareDlg.AppendLogLine(line); });
     }
-    void showProgress(int position, int maximum) override
-    {
-        platform::runOnUiThread(m_context, [&] { g_FirmwareDlg.SetProgress(position, maximum); });
-    }
+    void showProgress(int position, int maximum) override { m_postProgress(position, maximum); }
     void showCurrentVersion(const QString& version) override
     {
         platform::runOnUiThread(m_context, [&] {
@@ -44,6 +46,7 @@ public:
 
 private:
     QObject* m_context;
+    std::function<void(int, int)> m_postProgress;
 };
 
 }  // namespace
@@ -59,7 +62,7 @@ bool CbenchhostDlg::StartFirmwareUpdate()
 
 void CbenchhostDlg::FirmwareUpdateThreadProc(const FirmwareImage& image)
 {
-    FirmwareDialogView view(this);
+    FirmwareDialogView view(this, [this](int position, int maximum) { m_firmwareProgress.post({position, maximum}); });
     FirmwareUpdater(view, image, m_firmwareTimeouts).UpdateFirmware();
     platform::runOnUiThread(this, [] { g_FirmwareDlg.OnUpdateFinished(); });
 }
