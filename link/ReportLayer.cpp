@@ -86,11 +86,13 @@ bool ReadReportInto(ReportBuffer& report)
         if (platform::stopRequested())
             return false;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return false;
-        const int count = g_HidDevice.read(report.data() + 1, int(std::min<std::int64_t>(left, kReadSliceMs)));
+        // Past the deadline a last look without waiting: a reply that came in
+        // time is taken even when this thread got to it late.
+        const int count = g_HidDevice.read(report.data() + 1, int(std::clamp<std::int64_t>(left, 0, kReadSliceMs)));
         if (count != 0)
             return count == protocol::kReportDataLength;
+        if (left <= 0)
+            return false;
     }
 }
 

@@ -150,6 +150,19 @@ private slots:
         QCOMPARE(programmer().requests().first(), expectedRequest(0xF5, 0xC4));
     }
 
+    // A reader that gets to its read only after the deadline (a time-out of 0
+    // is past at once) still takes the replies that are already there.
+    void repliesWaitingAreTakenPastTheDeadline()
+    {
+        SetReadTimeout(0);
+        QCOMPARE(QueryStatusReport(g_StatusReply), TransferResult::Success);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(g_StatusReply.data()) + 3, 16),
+                 QByteArray("MORVIKGANG4_UNIT"));
+
+        programmer().injectFault({FaultKind::NoReply, kStatus, 0});
+        QCOMPARE(QueryStatusReport(g_StatusReply), TransferResult::CommunicationFailure);
+    }
+
     // A reply that came after its exchange had given up is not taken for the
     // reply of the next request.
     void aLateReplyIsFlushedBeforeTheNextRequest()
