@@ -21,7 +21,6 @@ namespace {
 
 const QString kConfigureDone = QStringLiteral("配置烧录器成功！请打开烧录文件并下载至烧录器！");
 const QString kBusy = QStringLiteral("烧录器正忙，请等待当前操作结束！");
-constexpr int kEventMs = 20000;
 
 int ConfigureDoneLines(CbenchhostDlg& window)
 {
@@ -119,8 +118,8 @@ private slots:
         ModalWatch packaging(
             [](platform::TemplateDialog& dialog) { ClickControl(dialog.control(CPackagingDlg::IDC_OK)); });
         ChooseModel(window, QStringLiteral("ONEPKG"));
-        QTRY_COMPARE_WITH_TIMEOUT(ConfigureDoneLines(window), 1, kEventMs);
-        QTRY_VERIFY_WITH_TIMEOUT(Idle(window), kEventMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ConfigureDoneLines(window), 1, kEventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(window), kEventWaitMs);
         // Since then a program was loaded and sent.
         g_OfflineSettings.m_nImageNumber = 3;
         g_pChip->ProgramImage()[0] = 0x12;
@@ -133,8 +132,8 @@ private slots:
             PressEnterOnOpenedList(list);
         else
             ChooseEntry(list, list->currentIndex());
-        QTRY_COMPARE_WITH_TIMEOUT(ConfigureDoneLines(window), 2, kEventMs);
-        QTRY_VERIFY_WITH_TIMEOUT(Idle(window), kEventMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ConfigureDoneLines(window), 2, kEventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(window), kEventWaitMs);
 
         QCOMPARE(packaging.titles, QStringList({"芯片封装选择", "芯片封装选择"}));
         QCOMPARE(window.text(IDC_MCU_LIST), QStringLiteral("ONEPKG"));
@@ -164,7 +163,7 @@ private slots:
         MainWindowFixture fixture;
         CbenchhostDlg& window = *fixture.window;
         fixture.showActive();
-        fixture.window->setFirmwareUpdateTimeouts({kEventMs, kEventMs});
+        fixture.window->setFirmwareUpdateTimeouts({kEventWaitMs, kEventWaitMs});
         // A project of another model, then the model of the window.
         ChooseModel(window, QStringLiteral("VQ21503"));
         const QString project = QDir(fixture.directory()).filePath(QStringLiteral("other.qpk"));
@@ -184,12 +183,12 @@ private slots:
         if (inImage)
             hold.emplace(*programmer);
         fixture.bus->attach(programmer);
-        QTRY_VERIFY_WITH_TIMEOUT(g_bDeviceAttached == 1 && g_bStatusRefreshed == 1, kEventMs);
+        QTRY_VERIFY_WITH_TIMEOUT(g_bDeviceAttached == 1 && g_bStatusRefreshed == 1, kEventWaitMs);
         QVERIFY(window.StartFirmwareUpdate());
         if (inImage)
-            QTRY_VERIFY_WITH_TIMEOUT(hold->reached(), kEventMs);
+            QTRY_VERIFY_WITH_TIMEOUT(hold->reached(), kEventWaitMs);
         else
-            QTRY_COMPARE_WITH_TIMEOUT(g_bDeviceAttached.load(), 0, kEventMs);
+            QTRY_COMPARE_WITH_TIMEOUT(g_bDeviceAttached.load(), 0, kEventWaitMs);
         fixture.desktop.clear();
 
         if (openProject) {
