@@ -13,10 +13,13 @@
 #include "sim/SimBus.h"
 #include "sim/SimProgrammer.h"
 #include "platform/ScriptedDesktop.h"
+#include "resources/ControlIds.h"
 #include "tests/support/TestTimeouts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,3 +83,13 @@ private:
     QString m_previousDirectory;
     QTemporaryDir m_directory;
 };
+
+// The lines of the window's status list, first to last.
+inline QStringList StatusLines(CbenchhostDlg& window)
+{
+    const auto* list = window.control<QListWidget>(IDC_STATUS_LIST);
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}

@@ -19,15 +19,6 @@ const QString kUpdaterPath = QStringLiteral("MorvikGang-4固件升级.exe");
 const QString kOffer = QStringLiteral("检测到新版本固件，是否更新？");
 const QString kConfigureDone = QStringLiteral("配置烧录器成功！请打开烧录文件并下载至烧录器！");
 
-QStringList StatusLines(CbenchhostDlg& window)
-{
-    auto* list = window.control<QListWidget>(IDC_STATUS_LIST);
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
-
 void CopyFirmwareFile(const MainWindowFixture& fixture)
 {
     QFile::copy(QStringLiteral(FIXTURES_DIR "/firmware/e_firmware.hex"),

@@ -24,15 +24,6 @@ const QString kCatalogue = QStringLiteral(FIXTURES_DIR "/download/MCU_TYPEDATA.x
 const QString kConfigureDone = QStringLiteral("配置烧录器成功！请打开烧录文件并下载至烧录器！");
 const QString kUserProgramDone = QStringLiteral("加载用户程序成功！请按烧录器按钮进行芯片烧录！");
 
-QStringList StatusLines(CbenchhostDlg& window)
-{
-    const auto* list = window.control<QListWidget>(IDC_STATUS_LIST);
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
-
 QStringList ProgrammerInfo(CbenchhostDlg& window)
 {
     const auto* list = window.control<QListWidget>(IDC_PROGRAMMER_INFO);

@@ -27,16 +27,6 @@ std::shared_ptr<sim::SimProgrammer> Programmer(sim::SimIdentity identity = sim::
     return programmer;
 }
 
-QStringList StatusLines(CbenchhostDlg& window)
-{
-    QStringList lines;
-    for (int i = 0; i < window.lineCount(IDC_STATUS_LIST); ++i) {
-        window.selectLine(IDC_STATUS_LIST, i);
-        lines << window.text(IDC_STATUS_LIST);
-    }
-    return lines;
-}
-
 void VerifyDeviceCommands(CbenchhostDlg& window, bool enabled)
 {
     for (int command : {ID_DOWNLOAD, ID_UPLOAD, ID_READ_CHIP, ID_DELETE_PROGRAM})

@@ -11,25 +11,11 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QListWidget>
-
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 namespace {
 
 const QString kConfigureDone = QStringLiteral("配置烧录器成功！请打开烧录文件并下载至烧录器！");
 const QString kBusy = QStringLiteral("烧录器正忙，请等待当前操作结束！");
-
-int ConfigureDoneLines(CbenchhostDlg& window)
-{
-    const auto* list = window.control<QListWidget>(IDC_STATUS_LIST);
-    int count = 0;
-    for (int i = 0; i < list->count(); ++i)
-        count += list->item(i)->text() == kConfigureDone ? 1 : 0;
-    return count;
-}
 
 // The configure-only download has ended and the toolbar and MCU list are back.
 bool Idle(CbenchhostDlg& window)
@@ -53,43 +39,6 @@ void ChooseModel(CbenchhostDlg& window, const QString& model)
     auto* list = window.control<QComboBox>(IDC_MCU_LIST);
     ChooseEntry(list, list->findText(model));
 }
-
-// Holds a firmware update in its image: the programmer takes the image's
-// header and answers nothing until the hold ends.
-class ImageHold {
-public:
-    explicit ImageHold(sim::SimProgrammer& programmer) : m_state(std::make_shared<State>())
-    {
-        programmer.setHandler({protocol::kClassReadBack, protocol::kCodeFirmwareImage},
-                              [state = m_state](sim::SimExchange& exchange) {
-                                  std::unique_lock lock(state->mutex);
-                                  state->reached = true;
-                                  state->released.wait(lock, [&] { return state->ended; });
-                                  exchange.expectData(protocol::kFirmwareReports, {});
-                              });
-    }
-    ~ImageHold()
-    {
-        {
-            std::lock_guard lock(m_state->mutex);
-            m_state->ended = true;
-        }
-        m_state->released.notify_all();
-    }
-    ImageHold(const ImageHold&) = delete;
-    ImageHold& operator=(const ImageHold&) = delete;
-
-    bool reached() const { return m_state->reached; }
-
-private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable released;
-        bool ended = false;
-        std::atomic<bool> reached{false};
-    };
-    std::shared_ptr<State> m_state;
-};
 
 }  // namespace
 
@@ -118,7 +67,7 @@ private slots:
         ModalWatch packaging(
             [](platform::TemplateDialog& dialog) { ClickControl(dialog.control(CPackagingDlg::IDC_OK)); });
         ChooseModel(window, QStringLiteral("ONEPKG"));
-        QTRY_COMPARE_WITH_TIMEOUT(ConfigureDoneLines(window), 1, kEventWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(StatusLines(window).count(kConfigureDone), 1, kEventWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(Idle(window), kEventWaitMs);
         // Since then a program was loaded and sent.
         g_OfflineSettings.m_nImageNumber = 3;
@@ -132,7 +81,7 @@ private slots:
             PressEnterOnOpenedList(list);
         else
             ChooseEntry(list, list->currentIndex());
-        QTRY_COMPARE_WITH_TIMEOUT(ConfigureDoneLines(window), 2, kEventWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(StatusLines(window).count(kConfigureDone), 2, kEventWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(Idle(window), kEventWaitMs);
 
         QCOMPARE(packaging.titles, QStringList({"芯片封装选择", "芯片封装选择"}));
@@ -179,14 +128,15 @@ private slots:
         state.identity = inImage ? sim::SimIdentity::Bootloader : sim::SimIdentity::Current;
         state.bootloader.returnsAfterRestart = false;  // the wait for its return lasts
         programmer->setState(state);
-        std::optional<ImageHold> hold;
+        // Mid-image, the programmer keeps its answer to the image back.
         if (inImage)
-            hold.emplace(*programmer);
+            InjectFault(*programmer, {sim::FaultKind::HeldReply,
+                                      sim::CommandId{protocol::kClassReadBack, protocol::kCodeFirmwareImage}});
         fixture.bus->attach(programmer);
         QTRY_VERIFY_WITH_TIMEOUT(g_bDeviceAttached == 1 && g_bStatusRefreshed == 1, kEventWaitMs);
         QVERIFY(window.StartFirmwareUpdate());
         if (inImage)
-            QTRY_VERIFY_WITH_TIMEOUT(hold->reached(), kEventWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(programmer->readsWaiting(), 1, kEventWaitMs);
         else
             QTRY_COMPARE_WITH_TIMEOUT(g_bDeviceAttached.load(), 0, kEventWaitMs);
         fixture.desktop.clear();

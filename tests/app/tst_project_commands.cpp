@@ -97,15 +97,6 @@ QString LastStatusLine(CbenchhostDlg& window)
     return ListLine(window, IDC_STATUS_LIST, window.lineCount(IDC_STATUS_LIST) - 1);
 }
 
-QStringList StatusLines(CbenchhostDlg& window)
-{
-    auto* list = window.control<QListWidget>(IDC_STATUS_LIST);
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
-
 void Save(MainWindowFixture& fixture, const QString& name)
 {
     fixture.desktop.queueFileName(QDir(fixture.directory()).filePath(name));

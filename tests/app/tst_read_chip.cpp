@@ -63,15 +63,6 @@ QList<QByteArray> ReadRequests(const sim::SimProgrammer& programmer)
     return found;
 }
 
-QStringList StatusLines(CbenchhostDlg& window)
-{
-    auto* list = window.control<QListWidget>(IDC_STATUS_LIST);
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
-
 // A catalogue with one row of the given sizes.
 QString WriteCatalogue(const QString& directory, const QString& model, int family, int subtype, int rom,
                        int eeprom)

@@ -23,15 +23,6 @@ const QString kFirmwareTitle = QStringLiteral("固件更新");
 
 enum class Transfer { ReadBack, Download, FirmwareUpdate };
 
-QStringList StatusLines(CbenchhostDlg& window)
-{
-    const auto* list = window.control<QListWidget>(IDC_STATUS_LIST);
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
-}
-
 // A programmer holding an image of ONEPKG (catalogue row 0, which the start-up
 // query adopts): program bytes 0x01, option 0x02, data 0x03. After its
 // restart into the bootloader it stays away until brought back.
