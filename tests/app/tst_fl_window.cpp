@@ -31,6 +31,48 @@ QString WriteFile(const QString& directory, const QString& name, const QByteArra
 
 const QString kOptionQuestion = QStringLiteral("是否对选项进行设定？");
 
+const QList<int> kChecksumFields{IDC_PROGRAM_CHECKSUM, IDC_OPTION_CHECKSUM, IDC_TOTAL_CHECKSUM, IDC_CHECK_CODE,
+                                 IDC_DATA_CHECKSUM,    IDC_MODE_CHECKSUM,   IDC_MODE_CHECK_CODE};
+
+// A file of `length` zero bytes with `words` little-endian from byte `at` on.
+QByteArray ZerosWithWords(int length, int at, std::initializer_list<std::uint16_t> words)
+{
+    QByteArray file(length, '\0');
+    for (std::uint16_t word : words) {
+        file[at++] = char(word & 0xFF);
+        file[at++] = char(word >> 8);
+    }
+    return file;
+}
+
+// Every row of one of the window's lists.
+QStringList ListRows(CbenchhostDlg& window, int list)
+{
+    QStringList rows;
+    for (int row = 0; row < window.lineCount(list); ++row) {
+        window.selectLine(list, row);
+        rows << window.text(list);
+    }
+    return rows;
+}
+
+// What the window shows of the images besides the checksum panel, and the images.
+struct ShownImages {
+    QStringList program;
+    QStringList optionWords;
+    QString optionPage;
+    std::vector<std::uint8_t> programImage;
+    std::vector<std::uint8_t> optionImage;
+    bool operator==(const ShownImages&) const = default;
+};
+
+ShownImages ShownImagesOf(CbenchhostDlg& window)
+{
+    return {ListRows(window, IDC_PROGRAM_LIST), ListRows(window, IDC_OPTION_WORD_LIST), window.text(IDC_OPTION_TEXT),
+            {g_pChip->ProgramImage().begin(), g_pChip->ProgramImage().end()},
+            {g_pChip->OptionImage().begin(), g_pChip->OptionImage().end()}};
+}
+
 const QByteArray kU83Listing =
     "U83 ASSEMBLER\r\n"
     ";  blink.asm\r\n"
@@ -41,6 +83,11 @@ const QByteArray kVq1228Listing =
     "LOC   LINE  VALUE      SOURCE\r\n"
     "0000     3  5A         MOVIA 5AH\r\n"
     "0001     4  0C,3       BSR FLAGS,3\r\n";
+
+QByteArray Vq1228Listing(const char* statement)
+{
+    return QByteArray("LOC   LINE  VALUE      SOURCE\n0000     3  5A         ") + statement + '\n';
+}
 
 }  // namespace
 
@@ -120,6 +167,79 @@ private slots:
         window.selectLine(IDC_PROGRAM_LIST, 0);
         QVERIFY(window.text(IDC_PROGRAM_LIST).startsWith(QStringLiteral("0000H: 195A 14CC 0000 ")));
         QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), QStringLiteral("0x0153"));  // 5A + 19 + CC + 14
+    }
+
+    // A refused file empties the checksum panel and leaves the earlier file's
+    // images in the images and the other views.
+    void refusedLoadEmptiesTheChecksums_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("goodName");
+        QTest::addColumn<QByteArray>("good");
+        QTest::addColumn<QString>("programChecksum");
+        QTest::addColumn<QString>("optionChecksum");
+        QTest::addColumn<QString>("refusedName");
+        QTest::addColumn<QByteArray>("refused");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("statusLine");
+
+        const QByteArray u83Bin = ZerosWithWords(2055, 7, {0x315A, 0x1801});
+        const QByteArray badListing = "0000 315A    MOVIA 5AH\n";
+        const QString openError = QStringLiteral("打开文件错误！");
+        const QStringList listingError{"解析LST文件错误！"};
+        // U83: the word sum 315A + 1801; options FF 3F FF 3F.
+        QTest::newRow("U83 bin one byte short") << "FLU8302" << "good.bin" << u83Bin << "0x495B" << "0x027C"
+                                                << "short.bin" << u83Bin.left(2054) << QStringList() << openError;
+        QTest::newRow("U83 listing rejected") << "FLU8302" << "good.bin" << u83Bin << "0x495B" << "0x027C"
+                                              << "bad.lst" << badListing << listingError << QString();
+        // E53: the byte sum 34 + 12; options FF 1F FF 1F.
+        const QByteArray e53Ftc = ZerosWithWords(2059, 11, {0x1234});
+        QTest::newRow("E53 ftc one byte short") << "FLE5301" << "good.ftc" << e53Ftc << "0x0046" << "0x023C"
+                                                << "short.ftc" << e53Ftc.left(2058) << QStringList() << openError;
+        // VQ17A04: options FF 3F FF 3F, then 0xFF and 0x1F for bytes 4 and 5, then FF 3F.
+        const QByteArray vq17a04Bin = ZerosWithWords(2055, 7, {0x1234});
+        QTest::newRow("VQ17A04 bin one byte long")
+            << "VQ17A04" << "good.bin" << vq17a04Bin << "0x0046" << "0x04D8" << "long.bin" << vq17a04Bin + '\0'
+            << QStringList() << openError;
+        // VQ1228: the byte sum 5A + 19 + CC + 14; options FF 1F, FF 0F, then six times FF 1F.
+        QTest::newRow("VQ1228 listing rejected")
+            << "VQ1228" << "good.lst" << kVq1228Listing << "0x0153" << "0x08E0" << "bad.lst"
+            << Vq1228Listing("MOVX 5AH") << listingError << QString();
+        QTest::newRow("VQ1228 bin one byte long") << "VQ1228" << "good.lst" << kVq1228Listing << "0x0153" << "0x08E0"
+                                                  << "long.bin" << QByteArray(4097, '\0') << QStringList() << openError;
+    }
+
+    void refusedLoadEmptiesTheChecksums()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, goodName);
+        QFETCH(QByteArray, good);
+        QFETCH(QString, programChecksum);
+        QFETCH(QString, optionChecksum);
+        QFETCH(QString, refusedName);
+        QFETCH(QByteArray, refused);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, statusLine);
+        MainWindowFixture fixture;
+        CbenchhostDlg& window = *fixture.window;
+        SelectModel(window, model);
+        fixture.desktop.queueFileName(WriteFile(fixture.directory(), goodName, good));
+        fixture.desktop.queueAnswer(platform::MessageAnswer::Cancel);
+        window.OnCommand(ID_OPEN_FILE);
+        QCOMPARE(g_bFileLoaded.load(), 1);
+        QCOMPARE(window.text(IDC_PROGRAM_CHECKSUM), programChecksum);
+        QCOMPARE(window.text(IDC_OPTION_CHECKSUM), optionChecksum);
+        const ShownImages loaded = ShownImagesOf(window);
+        const QStringList status = StatusLines(window);
+
+        fixture.desktop.queueFileName(WriteFile(fixture.directory(), refusedName, refused));
+        window.OnCommand(ID_OPEN_FILE);
+
+        QCOMPARE(fixture.desktop.messageTexts(), QStringList{kOptionQuestion} + messages);
+        QCOMPARE(StatusLines(window), statusLine.isEmpty() ? status : status + QStringList{statusLine});
+        for (int field : kChecksumFields)
+            QVERIFY2(window.text(field).isEmpty(), qPrintable(QString::number(field)));
+        QVERIFY(ShownImagesOf(window) == loaded);
     }
 
     void e53FileLengths_data()

@@ -41,12 +41,24 @@ bool AllBytes(std::span<const std::uint8_t> image, std::uint8_t value)
     return std::ranges::all_of(image, [value](std::uint8_t b) { return b == value; });
 }
 
+const QList<int> kChecksumFields{1008, 1024, 1035, 1029, 1278, 1280, 1281};
+
 // A window that shows something before the load.
 void ShowBefore(platform::MemoryControls& window)
 {
     window.setChecked(1284, true);
-    window.setText(1008, QStringLiteral("before"));
+    for (int field : kChecksumFields)
+        window.setText(field, QStringLiteral("before"));
     window.addLine(1002, QStringLiteral("before"));
+}
+
+// The checksum fields after a refused load: emptied by a loader that started,
+// as they were before when the file was refused by its extension.
+void VerifyChecksumFieldsAfterRefusal(const platform::MemoryControls& window, int result)
+{
+    const QString expected = result == LoadOpenError ? QStringLiteral("before") : QString();
+    for (int field : kChecksumFields)
+        QVERIFY2(window.text(field) == expected, qPrintable(QString::number(field)));
 }
 
 QByteArray U83Listing(const QString& statement)
@@ -240,7 +252,7 @@ private slots:
         if (result != 1) {
             QVERIFY(AllBytes(chip->ProgramImage(), 0x5A));
             QVERIFY(AllBytes(chip->OptionImage(), 0x5A));
-            QCOMPARE(window.text(1008), QStringLiteral("before"));
+            VerifyChecksumFieldsAfterRefusal(window, result);
             QCOMPARE(window.lines(1002), QStringList{"before"});
             return;
         }
@@ -283,7 +295,8 @@ private slots:
         QCOMPARE(chip->LoadProgramBytes(window, {QStringLiteral("prog.LST"), listing}), result);
         if (result != 1) {
             QVERIFY(AllBytes(chip->ProgramImage(), 0x5A));
-            QCOMPARE(window.text(1008), QStringLiteral("before"));
+            VerifyChecksumFieldsAfterRefusal(window, result);
+            QCOMPARE(window.lines(1002), QStringList{"before"});
             return;
         }
         std::vector<std::uint8_t> expected(32, 0x00);

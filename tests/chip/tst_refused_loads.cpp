@@ -131,7 +131,7 @@ private slots:
         QTest::newRow("FL, one byte short")
             << CatalogueRow{.family = 11, .subtype = 1, .width = 13, .rom = 1024, .option = 8} << "a.ftc"
             << QByteArray(11, '\0') + Counting(2048, 5) << "b.ftc" << QByteArray(11, '\0') + Counting(2047, 9)
-            << int(LoadNothing) << QStringList{} << QList<int>{};
+            << int(LoadNothing) << QStringList{} << kChecksumFields;
         // The fields stay: a SAM load empties them only after a successful read.
         QTest::newRow("SAM, no end record after a record")
             << CatalogueRow{.family = 13, .subtype = 0, .width = 8, .rom = 64} << "a.hex"

@@ -10,13 +10,10 @@ void Chip_VQ1228::ResetImage()
 
 LoadResult Chip_VQ1228::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
-    ResetImage();
-    const QString suffix = file.suffix();
-    if (suffix == QLatin1String("lst"))
-        return LoadListingFile(file.bytes, ProgramImage()) == 0 ? ShowLoadedImages(window) : LoadListingError;
-    if (suffix == QLatin1String("bin"))
-        return LoadBinaryForm(window, file, kRawBinForm);
-    return LoadOpenError;
+    const ListingReader readListing = [](const QByteArray& listing, std::span<std::uint8_t> program) {
+        return LoadListingFile(listing, program) == 0;
+    };
+    return LoadListingOrBinary(window, file, readListing, kRawBinForm);
 }
 
 ProgramFileReach Chip_VQ1228::ReachOfProgramFile(const QString& suffix) const

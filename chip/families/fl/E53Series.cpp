@@ -32,9 +32,11 @@ void E53_Series::ResetImage()
 
 LoadResult E53_Series::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
-    ResetImage();
     const std::optional<FlBinaryForm> form = E53Form(file.suffix());
-    return form ? LoadBinaryForm(window, file, *form) : LoadOpenError;
+    if (!form)
+        return LoadOpenError;
+    BlankForLoad(window);
+    return LoadBinaryForm(window, file, *form);
 }
 
 ProgramFileReach E53_Series::ReachOfProgramFile(const QString& suffix) const

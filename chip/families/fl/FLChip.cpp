@@ -34,6 +34,12 @@ void FLChip::FillBlankPattern(std::uint16_t word, std::optional<std::uint16_t> w
     }
 }
 
+void FLChip::BlankForLoad(platform::Controls& window)
+{
+    ResetImage();
+    ClearChecksumFields(window);
+}
+
 LoadResult FLChip::LoadBinaryForm(platform::Controls& window, const ProgramFile& file, FlBinaryForm form)
 {
     const std::span<std::uint8_t> program = ProgramImage();
@@ -42,6 +48,19 @@ LoadResult FLChip::LoadBinaryForm(platform::Controls& window, const ProgramFile&
         return LoadNothing;
     std::copy_n(file.bytes.begin() + form.header, program.size(), program.begin());
     return ShowLoadedImages(window);
+}
+
+LoadResult FLChip::LoadListingOrBinary(platform::Controls& window, const ProgramFile& file,
+                                       ListingReader readListing, FlBinaryForm binForm)
+{
+    const QString suffix = file.suffix();
+    const bool listing = suffix == QLatin1String("lst");
+    if (!listing && suffix != QLatin1String("bin"))
+        return LoadOpenError;
+    BlankForLoad(window);
+    if (listing)
+        return readListing(file.bytes, ProgramImage()) ? ShowLoadedImages(window) : LoadListingError;
+    return LoadBinaryForm(window, file, binForm);
 }
 
 ProgramFileReach FLChip::BinaryFormReach(std::optional<FlBinaryForm> form) const
@@ -58,7 +77,6 @@ ProgramFileReach FLChip::ListingOrBinaryReach(const QString& suffix, FlBinaryFor
 
 LoadResult FLChip::ShowLoadedImages(platform::Controls& window)
 {
-    ClearChecksumFields(window);
     ShowImages(window);
     return LoadOk;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 // Option words 0 and 1 of the FL family.
 struct FlOptionWords {
@@ -48,14 +49,23 @@ protected:
     // `word` and, when given, word 1 `word1`.
     void FillBlankPattern(std::uint16_t word, std::optional<std::uint16_t> word1 = std::nullopt);
 
+    // A load's first step: the blank pattern and empty checksum fields, which
+    // stay empty when the load then refuses the file.
+    void BlankForLoad(platform::Controls& window);
+
     // The program image from the form's header on, for a file of either
     // length of the form; LoadNothing for any other length.
     LoadResult LoadBinaryForm(platform::Controls& window, const ProgramFile& file, FlBinaryForm form);
+    // Reads a listing's code words into the program image; false when it rejects the listing.
+    using ListingReader = bool (*)(const QByteArray& listing, std::span<std::uint8_t> program);
+    // The load of the listing classes: "lst" through `readListing`, "bin" in `binForm`.
+    LoadResult LoadListingOrBinary(platform::Controls& window, const ProgramFile& file, ListingReader readListing,
+                                   FlBinaryForm binForm);
     // What a load of a file in `form` reads; nothing without a form.
     ProgramFileReach BinaryFormReach(std::optional<FlBinaryForm> form) const;
     // A listing for "lst", a file in `binForm` for "bin", nothing else.
     ProgramFileReach ListingOrBinaryReach(const QString& suffix, FlBinaryForm binForm) const;
-    // Empties the checksum fields and shows the loaded images; LoadOk.
+    // Shows the loaded images; LoadOk.
     LoadResult ShowLoadedImages(platform::Controls& window);
 
     // Runs an option-word dialog; on OK writes g_wFlOptionWord0 and 1 into

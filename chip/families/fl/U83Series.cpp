@@ -15,13 +15,7 @@ void U83_Series::ResetImage()
 
 LoadResult U83_Series::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
-    ResetImage();
-    const QString suffix = file.suffix();
-    if (suffix == QLatin1String("lst"))
-        return AssembleListingFile(file.bytes, ProgramImage()) ? ShowLoadedImages(window) : LoadListingError;
-    if (suffix == QLatin1String("bin"))
-        return LoadBinaryForm(window, file, kHeadedBinForm);
-    return LoadOpenError;
+    return LoadListingOrBinary(window, file, AssembleListingFile, kHeadedBinForm);
 }
 
 ProgramFileReach U83_Series::ReachOfProgramFile(const QString& suffix) const
