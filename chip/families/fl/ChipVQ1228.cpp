@@ -8,17 +8,15 @@ void Chip_VQ1228::ResetImage()
     FillBlankPattern(0x1FFF, 0x0FFF);
 }
 
-LoadResult Chip_VQ1228::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
+FlFileKind Chip_VQ1228::ProgramFileKind(const QString& suffix) const
 {
-    const ListingReader readListing = [](const QByteArray& listing, std::span<std::uint8_t> program) {
-        return LoadListingFile(listing, program) == 0;
-    };
-    return LoadListingOrBinary(window, file, readListing, kRawBinForm);
-}
-
-ProgramFileReach Chip_VQ1228::ReachOfProgramFile(const QString& suffix) const
-{
-    return ListingOrBinaryReach(suffix, kRawBinForm);
+    if (suffix == QLatin1String("lst"))
+        return FlFileKind::Listing([](const QByteArray& listing, std::span<std::uint8_t> program) {
+            return LoadListingFile(listing, program) == 0;
+        });
+    if (suffix == QLatin1String("bin"))
+        return FlFileKind::Binary(kRawBinForm);
+    return {};
 }
 
 void Chip_VQ1228::EditOptions(platform::Controls& window)

@@ -9,12 +9,11 @@ public:
     // Program 0x00; every option word 0x1FFF, word 1 0x0FFF.
     void ResetImage() override;
     void EditOptions(platform::Controls& window) override;
-    ProgramFileReach ReachOfProgramFile(const QString& suffix) const override;
     void OnOptionEntryChange(QDialog* dialog, int mode) override;
     // After a read-back of a chip protected by the E53 rule, the checksum it stored.
     void ShowProgramChecksum(platform::Controls& window, bool afterRead) override;
 
 protected:
     // .lst: the listing read; .bin: exactly the program bytes.
-    LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
+    FlFileKind ProgramFileKind(const QString& suffix) const override;
 };

@@ -7,19 +7,6 @@
 
 #include <QApplication>
 
-namespace {
-
-std::optional<FlBinaryForm> E53Form(const QString& suffix)
-{
-    if (suffix == QLatin1String("ftc"))
-        return kFtcForm;
-    if (suffix == QLatin1String("bin"))
-        return kHeadedBinForm;
-    return std::nullopt;
-}
-
-}  // namespace
-
 StepFlags E53_Series::GetStepFlags()
 {
     return StepsLockedByWord1();
@@ -30,18 +17,13 @@ void E53_Series::ResetImage()
     FillBlankPattern(0x1FFF);
 }
 
-LoadResult E53_Series::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
+FlFileKind E53_Series::ProgramFileKind(const QString& suffix) const
 {
-    const std::optional<FlBinaryForm> form = E53Form(file.suffix());
-    if (!form)
-        return LoadOpenError;
-    BlankForLoad(window);
-    return LoadBinaryForm(window, file, *form);
-}
-
-ProgramFileReach E53_Series::ReachOfProgramFile(const QString& suffix) const
-{
-    return BinaryFormReach(E53Form(suffix));
+    if (suffix == QLatin1String("ftc"))
+        return FlFileKind::Binary(kFtcForm);
+    if (suffix == QLatin1String("bin"))
+        return FlFileKind::Binary(kHeadedBinForm);
+    return {};
 }
 
 void E53_Series::EditOptions(platform::Controls& window)

@@ -11,7 +11,6 @@ public:
     // Program 0x00; every option word 0x1FFF.
     void ResetImage() override;
     void EditOptions(platform::Controls& window) override;
-    ProgramFileReach ReachOfProgramFile(const QString& suffix) const override;
     // The Cfl_configDlg codec: mode 1 shows the option image's words 0 and 1
     // in the dialog, mode 0 encodes its controls into g_wFlOptionWord0 and 1.
     void OnOptionEntryChange(QDialog* dialog, int mode) override;
@@ -23,5 +22,5 @@ public:
 
 protected:
     // .ftc: 11 header bytes and 0 or 101 trailing bytes; .bin: 7 header bytes.
-    LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
+    FlFileKind ProgramFileKind(const QString& suffix) const override;
 };

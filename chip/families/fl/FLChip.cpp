@@ -34,49 +34,34 @@ void FLChip::FillBlankPattern(std::uint16_t word, std::optional<std::uint16_t> w
     }
 }
 
-void FLChip::BlankForLoad(platform::Controls& window)
+ProgramFileReach FLChip::ReachOfProgramFile(const QString& suffix) const
 {
-    ResetImage();
-    ClearChecksumFields(window);
-}
-
-LoadResult FLChip::LoadBinaryForm(platform::Controls& window, const ProgramFile& file, FlBinaryForm form)
-{
-    const std::span<std::uint8_t> program = ProgramImage();
-    const qint64 fitted = form.header + qint64(program.size());
-    if (file.length() != fitted && file.length() != fitted + form.trailer)
-        return LoadNothing;
-    std::copy_n(file.bytes.begin() + form.header, program.size(), program.begin());
-    return ShowLoadedImages(window);
-}
-
-LoadResult FLChip::LoadListingOrBinary(platform::Controls& window, const ProgramFile& file,
-                                       ListingReader readListing, FlBinaryForm binForm)
-{
-    const QString suffix = file.suffix();
-    const bool listing = suffix == QLatin1String("lst");
-    if (!listing && suffix != QLatin1String("bin"))
-        return LoadOpenError;
-    BlankForLoad(window);
-    if (listing)
-        return readListing(file.bytes, ProgramImage()) ? ShowLoadedImages(window) : LoadListingError;
-    return LoadBinaryForm(window, file, binForm);
-}
-
-ProgramFileReach FLChip::BinaryFormReach(std::optional<FlBinaryForm> form) const
-{
+    const FlFileKind kind = ProgramFileKind(suffix);
+    if (kind.readListing)
+        return ProgramFileReach::Listing();
+    const std::optional<FlBinaryForm> form = kind.binary;
     return ProgramFileReach::Whole(form ? form->header + qint64(ProgramImage().size()) + form->trailer : 0);
 }
 
-ProgramFileReach FLChip::ListingOrBinaryReach(const QString& suffix, FlBinaryForm binForm) const
+LoadResult FLChip::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
 {
-    if (suffix == QLatin1String("lst"))
-        return ProgramFileReach::Listing();
-    return BinaryFormReach(suffix == QLatin1String("bin") ? std::optional(binForm) : std::nullopt);
-}
+    const FlFileKind kind = ProgramFileKind(file.suffix());
+    if (!kind.readListing && !kind.binary)
+        return LoadOpenError;
+    ResetImage();
+    ClearChecksumFields(window);
 
-LoadResult FLChip::ShowLoadedImages(platform::Controls& window)
-{
+    const std::span<std::uint8_t> program = ProgramImage();
+    if (kind.readListing) {
+        if (!kind.readListing(file.bytes, program))
+            return LoadListingError;
+    } else {
+        const FlBinaryForm form = *kind.binary;
+        const qint64 fitted = form.header + qint64(program.size());
+        if (file.length() != fitted && file.length() != fitted + form.trailer)
+            return LoadNothing;
+        std::copy_n(file.bytes.begin() + form.header, program.size(), program.begin());
+    }
     ShowImages(window);
     return LoadOk;
 }

@@ -25,6 +25,19 @@ inline constexpr FlBinaryForm kFtcForm{11, 101};
 inline constexpr FlBinaryForm kHeadedBinForm{7, 0};
 inline constexpr FlBinaryForm kRawBinForm{0, 0};
 
+// Reads a listing's code words into the program image; false when it rejects the listing.
+using FlListingReader = bool (*)(const QByteArray& listing, std::span<std::uint8_t> program);
+
+// What an FL class makes of a program file with a given extension: a listing
+// read by `readListing`, a binary file in `binary`, or neither (refused).
+struct FlFileKind {
+    FlListingReader readListing = nullptr;
+    std::optional<FlBinaryForm> binary;
+
+    static FlFileKind Listing(FlListingReader reader) { return {reader, std::nullopt}; }
+    static FlFileKind Binary(FlBinaryForm form) { return {nullptr, form}; }
+};
+
 // The FL family (family code 11): 13- and 14-bit words, two bytes each, low
 // byte first, and option words in a separate option area. What the series
 // and model classes share: blank patterns, the program-file readers, the
@@ -38,8 +51,17 @@ public:
     static constexpr std::int64_t kE53RuleOptionBytes = kE53ChecksumLow + 1;
     static constexpr std::int64_t kOptionWordBytes = 4;
 
+    // A listing up to the listing cap; a binary file of its form's lengths, refused unread otherwise.
+    ProgramFileReach ReachOfProgramFile(const QString& suffix) const override;
+
 protected:
     FLChip();
+
+    // Starts from the blank pattern with empty checksum fields, which stay
+    // empty when the file is then refused; an extension the class does not
+    // read is refused before that.
+    LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
+    virtual FlFileKind ProgramFileKind(const QString& suffix) const = 0;
 
     // Option byte j of GetOptionBuffer; the class table keeps the bytes a class reads inside it.
     std::uint8_t OptionByte(std::size_t index);
@@ -48,25 +70,6 @@ protected:
     // Program image 0x00; option image 0x00, then every 16-bit option word
     // `word` and, when given, word 1 `word1`.
     void FillBlankPattern(std::uint16_t word, std::optional<std::uint16_t> word1 = std::nullopt);
-
-    // A load's first step: the blank pattern and empty checksum fields, which
-    // stay empty when the load then refuses the file.
-    void BlankForLoad(platform::Controls& window);
-
-    // The program image from the form's header on, for a file of either
-    // length of the form; LoadNothing for any other length.
-    LoadResult LoadBinaryForm(platform::Controls& window, const ProgramFile& file, FlBinaryForm form);
-    // Reads a listing's code words into the program image; false when it rejects the listing.
-    using ListingReader = bool (*)(const QByteArray& listing, std::span<std::uint8_t> program);
-    // The load of the listing classes: "lst" through `readListing`, "bin" in `binForm`.
-    LoadResult LoadListingOrBinary(platform::Controls& window, const ProgramFile& file, ListingReader readListing,
-                                   FlBinaryForm binForm);
-    // What a load of a file in `form` reads; nothing without a form.
-    ProgramFileReach BinaryFormReach(std::optional<FlBinaryForm> form) const;
-    // A listing for "lst", a file in `binForm` for "bin", nothing else.
-    ProgramFileReach ListingOrBinaryReach(const QString& suffix, FlBinaryForm binForm) const;
-    // Shows the loaded images; LoadOk.
-    LoadResult ShowLoadedImages(platform::Controls& window);
 
     // Runs an option-word dialog; on OK writes g_wFlOptionWord0 and 1 into
     // option bytes 0 to 3 and shows the option text and checksums.

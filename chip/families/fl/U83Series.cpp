@@ -13,14 +13,13 @@ void U83_Series::ResetImage()
     FillBlankPattern(0x3FFF);
 }
 
-LoadResult U83_Series::LoadProgramFile(platform::Controls& window, const ProgramFile& file)
+FlFileKind U83_Series::ProgramFileKind(const QString& suffix) const
 {
-    return LoadListingOrBinary(window, file, AssembleListingFile, kHeadedBinForm);
-}
-
-ProgramFileReach U83_Series::ReachOfProgramFile(const QString& suffix) const
-{
-    return ListingOrBinaryReach(suffix, kHeadedBinForm);
+    if (suffix == QLatin1String("lst"))
+        return FlFileKind::Listing(AssembleListingFile);
+    if (suffix == QLatin1String("bin"))
+        return FlFileKind::Binary(kHeadedBinForm);
+    return {};
 }
 
 void U83_Series::EditOptions(platform::Controls& window)

@@ -9,7 +9,6 @@ public:
     // Program 0x00; every option word 0x3FFF.
     void ResetImage() override;
     void EditOptions(platform::Controls& window) override;
-    ProgramFileReach ReachOfProgramFile(const QString& suffix) const override;
     // The Cfl1123_configDlg codec, as E53_Series's for its dialog.
     void OnOptionEntryChange(QDialog* dialog, int mode) override;
     // The program word sum, whatever afterRead is.
@@ -17,5 +16,5 @@ public:
 
 protected:
     // .lst: the assembled listing; .bin: 7 header bytes.
-    LoadResult LoadProgramFile(platform::Controls& window, const ProgramFile& file) override;
+    FlFileKind ProgramFileKind(const QString& suffix) const override;
 };
