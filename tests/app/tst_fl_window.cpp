@@ -2,6 +2,7 @@
 
 #include "chip/families/fl/Cfl1123_configDlg.h"
 #include "resources/ControlIds.h"
+#include "tests/support/ChecksumFields.h"
 #include "tests/support/DialogDriving.h"
 
 #include <QComboBox>
@@ -30,9 +31,6 @@ QString WriteFile(const QString& directory, const QString& name, const QByteArra
 }
 
 const QString kOptionQuestion = QStringLiteral("是否对选项进行设定？");
-
-const QList<int> kChecksumFields{IDC_PROGRAM_CHECKSUM, IDC_OPTION_CHECKSUM, IDC_TOTAL_CHECKSUM, IDC_CHECK_CODE,
-                                 IDC_DATA_CHECKSUM,    IDC_MODE_CHECKSUM,   IDC_MODE_CHECK_CODE};
 
 // A file of `length` zero bytes with `words` little-endian from byte `at` on.
 QByteArray ZerosWithWords(int length, int at, std::initializer_list<std::uint16_t> words)

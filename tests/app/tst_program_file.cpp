@@ -5,6 +5,7 @@
 #include "chip/core/BaseChip.h"
 #include "chip/core/ChipSettings.h"
 #include "chip/loaders/EepromDataFile.h"
+#include "tests/support/ChecksumFields.h"
 #include "tests/support/SectionFile.h"
 
 #include <QAction>
@@ -244,9 +245,6 @@ void TestProgramFile::openedFileLineGoesThroughTheStatusCap()
     QCOMPARE(window.selectedLine(IDC_STATUS_LIST), 0);
     QCOMPARE(window.text(IDC_STATUS_LIST), QStringLiteral("打开文件：") + path);
 }
-
-const int kChecksumFields[] = {IDC_PROGRAM_CHECKSUM, IDC_OPTION_CHECKSUM, IDC_TOTAL_CHECKSUM, IDC_CHECK_CODE,
-                               IDC_DATA_CHECKSUM,    IDC_MODE_CHECKSUM,   IDC_MODE_CHECK_CODE};
 
 void TestProgramFile::failedLoadKeepsImagesAndClearsViews_data()
 {

@@ -8,6 +8,7 @@
 #include "platform/ScriptedDesktop.h"
 
 #include "tests/support/CatalogueRow.h"
+#include "tests/support/ChecksumFields.h"
 
 #include <QtTest>
 
@@ -155,7 +156,7 @@ private slots:
             QCOMPARE(controls.text(1034), QStringLiteral("校验和"));
             QCOMPARE(controls.text(1028), QStringLiteral("校验码"));
             QCOMPARE(controls.text(1023), QStringLiteral("选项区"));
-            for (int id : {1008, 1024, 1035, 1029, 1278, 1280, 1281})
+            for (int id : kChecksumFields)
                 QCOMPARE(controls.text(id), QString());
         }
     }

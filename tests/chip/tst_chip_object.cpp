@@ -5,6 +5,7 @@
 #include "platform/MemoryControls.h"
 
 #include "tests/support/CatalogueRow.h"
+#include "tests/support/ChecksumFields.h"
 
 #include <QtTest>
 
@@ -56,8 +57,6 @@ std::uint32_t ReferenceCrc(std::uint32_t crc, const std::vector<std::uint8_t>& b
     }
     return crc;
 }
-
-const QList<int> kChecksumFields{1008, 1024, 1035, 1029, 1278, 1280, 1281};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/ScriptedDesktop.h"
 
 #include "FlChipRow.h"
+#include "tests/support/ChecksumFields.h"
 
 #include <QtTest>
 
@@ -40,8 +41,6 @@ bool AllBytes(std::span<const std::uint8_t> image, std::uint8_t value)
 {
     return std::ranges::all_of(image, [value](std::uint8_t b) { return b == value; });
 }
-
-const QList<int> kChecksumFields{1008, 1024, 1035, 1029, 1278, 1280, 1281};
 
 // A window that shows something before the load.
 void ShowBefore(platform::MemoryControls& window)

@@ -5,6 +5,7 @@
 #include "resources/ControlIds.h"
 
 #include "tests/support/CatalogueRow.h"
+#include "tests/support/ChecksumFields.h"
 #include "tests/support/SectionFile.h"
 
 #include <QtTest>
@@ -28,8 +29,6 @@ const QList<int> kViews{IDC_PROGRAM_LIST,
                         IDC_OPTION_CHECKSUM_LABEL,
                         IDC_TOTAL_CHECKSUM_LABEL,
                         IDC_CHECK_CODE_LABEL};
-const QList<int> kChecksumFields{IDC_PROGRAM_CHECKSUM, IDC_OPTION_CHECKSUM, IDC_TOTAL_CHECKSUM, IDC_CHECK_CODE,
-                                 IDC_DATA_CHECKSUM,    IDC_MODE_CHECKSUM,   IDC_MODE_CHECK_CODE};
 const QList<int> kListings{IDC_PROGRAM_LIST, IDC_OPTION_WORD_LIST};
 
 struct ViewState {
