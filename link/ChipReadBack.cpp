@@ -104,15 +104,15 @@ ReadBackAreas ReadChipAreas(platform::Controls& window, const ReadBackRequest& r
     const TransferResult program = ReadProgramArea(window, areas.program, request.familyCode, request.subtype);
     g_bReadFromChip = 0;
     if (program != TransferResult::Success) {
-        window.appendStatusLine(QStringLiteral("读取IC程序区通信失败！"));
+        areas.failure = QStringLiteral("读取IC程序区通信失败！");
         return areas;
     }
     if (!areas.option.empty() && ReadOptionArea(areas.option) != TransferResult::Success) {
-        window.appendStatusLine(QStringLiteral("读取IC选项区通信失败！"));
+        areas.failure = QStringLiteral("读取IC选项区通信失败！");
         return areas;
     }
     if (!areas.data.empty() && ReadDataArea(areas.data) != TransferResult::Success) {
-        window.appendStatusLine(QStringLiteral("读取IC数据区通信失败！"));
+        areas.failure = QStringLiteral("读取IC数据区通信失败！");
         return areas;
     }
     areas.complete = true;

@@ -23,12 +23,14 @@ struct ReadBackRequest {
 };
 
 // The areas read back, in buffers of their own; complete only when every
-// requested area arrived whole.
+// requested area arrived whole, otherwise with the status line of the area
+// that failed.
 struct ReadBackAreas {
     std::vector<std::uint8_t> program;
     std::vector<std::uint8_t> option;
     std::vector<std::uint8_t> data;
     bool complete = false;
+    QString failure;
 };
 
 // Stores data report `index` (bytes 1..64 of an input report, no header) of
@@ -45,6 +47,6 @@ TransferResult ReadOptionArea(std::span<std::uint8_t> destination);
 TransferResult ReadDataArea(std::span<std::uint8_t> destination);
 
 // Reads the requested areas in order, under the transfer lock held by the
-// caller; a failing area ends the read with its status line. Clears
-// g_bReadFromChip once the program area was read.
+// caller; a failing area ends the read. Clears g_bReadFromChip once the
+// program area was read.
 ReadBackAreas ReadChipAreas(platform::Controls& window, const ReadBackRequest& request);

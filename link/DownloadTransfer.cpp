@@ -107,21 +107,20 @@ TransferResult SendDataArea(const DownloadSnapshot& snapshot)
     return Acknowledged(g_DataInReport, snapshot.dataSum);
 }
 
-void RunDownload(platform::Controls& window, const DownloadSnapshot& snapshot,
-                 const std::function<void()>& queryStatus)
+TransferEnding RunDownload(platform::Controls& window, const DownloadSnapshot& snapshot,
+                           const std::function<void()>& queryStatus)
 {
     if (!g_bDeviceAttached || !g_bDeviceOpen) {
-        window.appendStatusLine(QStringLiteral("请检查设备是否连接！"));
-        window.setText(IDC_DEVICE_STATE, QStringLiteral("请检查设备是否连接"));
-        return;
+        return [&window] {
+            window.appendStatusLine(QStringLiteral("请检查设备是否连接！"));
+            window.setText(IDC_DEVICE_STATE, QStringLiteral("请检查设备是否连接"));
+        };
     }
     window.setText(IDC_DEVICE_STATE, QStringLiteral("设备已连接"));
 
     if (CurrentProgrammerStatus().m_nHardwareVersion > kLastVersionWithoutConfig
-        && SendWriterConfig(snapshot) != TransferResult::Success) {
-        platform::messageBox(QStringLiteral("配置烧录器错误！"), QStringLiteral("错误！"));
-        return;
-    }
+        && SendWriterConfig(snapshot) != TransferResult::Success)
+        return [] { platform::messageBox(QStringLiteral("配置烧录器错误！"), QStringLiteral("错误！")); };
 
     struct Area {
         bool send;
@@ -141,14 +140,17 @@ void RunDownload(platform::Controls& window, const DownloadSnapshot& snapshot,
             continue;
         const TransferResult result = area.transfer(window, snapshot);
         if (result != TransferResult::Success) {
-            window.appendStatusLine(
-                QString::fromUtf16(result == TransferResult::Mismatch ? area.mismatch : area.failure));
-            return;
+            const QString line =
+                QString::fromUtf16(result == TransferResult::Mismatch ? area.mismatch : area.failure);
+            return [&window, line] { window.appendStatusLine(line); };
         }
     }
 
     queryStatus();
-    window.appendStatusLine(snapshot.mode == 1 ? QStringLiteral("配置烧录器成功！请打开烧录文件并下载至烧录器！")
-                                               : QStringLiteral("加载用户程序成功！请按烧录器按钮进行芯片烧录！"));
-    ProgressFinish(window);
+    const QString closing = snapshot.mode == 1 ? QStringLiteral("配置烧录器成功！请打开烧录文件并下载至烧录器！")
+                                               : QStringLiteral("加载用户程序成功！请按烧录器按钮进行芯片烧录！");
+    return [&window, closing] {
+        window.appendStatusLine(closing);
+        ProgressFinish(window);
+    };
 }

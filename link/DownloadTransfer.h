@@ -2,6 +2,7 @@
 
 #include "DownloadSnapshot.h"
 #include "ReportLayer.h"
+#include "TransferWorker.h"
 
 #include <functional>
 
@@ -19,7 +20,8 @@ TransferResult SendDataArea(const DownloadSnapshot& snapshot);
 
 // The download sequence: configuration block (programmers above hardware
 // version 100), program, option and data areas, then `queryStatus` (which
-// queries and shows the programmer status under the same lock) and the
-// closing line. A failure ends it with its message.
-void RunDownload(platform::Controls& window, const DownloadSnapshot& snapshot,
-                 const std::function<void()>& queryStatus);
+// queries and shows the programmer status under the same lock). Returns its
+// closing for `window`: the closing line and the finished progress, or the
+// message of the failure that ended it.
+TransferEnding RunDownload(platform::Controls& window, const DownloadSnapshot& snapshot,
+                           const std::function<void()>& queryStatus);

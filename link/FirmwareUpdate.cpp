@@ -47,14 +47,11 @@ FirmwareUpdater::FirmwareUpdater(FirmwareUpdateView& view, const FirmwareImage& 
 {
 }
 
-void FirmwareUpdater::UpdateFirmware()
+TransferEnding FirmwareUpdater::UpdateFirmware()
 {
     m_failure.clear();
-    if (!g_bDeviceAttached || !g_bDeviceOpen) {
-        m_view.appendLogLine(kNoDevice);
-        m_view.appendLogLine(kFirmwareUpdateFailed);
-        return;
-    }
+    if (!g_bDeviceAttached || !g_bDeviceOpen)
+        return failedClosing(kNoDevice);
     // Taken while the worker still holds the lock: no command slips in.
     const TransferReservation reservation;
     // The programmer restarts with the new firmware: it leaves, comes back and
@@ -67,13 +64,20 @@ void FirmwareUpdater::UpdateFirmware()
         fail(TransferResult::Mismatch, kVersionUnchanged);
         updated = false;
     }
-    if (!updated) {
-        m_view.appendLogLine(m_failure);
-        m_view.appendLogLine(kFirmwareUpdateFailed);
-        return;
-    }
-    m_view.showCurrentVersion(FixedText(status.m_szVersionText));
-    m_view.appendLogLine(kFirmwareUpdateSucceeded);
+    if (!updated)
+        return failedClosing(m_failure);
+    return [&view = m_view, version = FixedText(status.m_szVersionText)] {
+        view.showCurrentVersion(version);
+        view.appendLogLine(kFirmwareUpdateSucceeded);
+    };
+}
+
+TransferEnding FirmwareUpdater::failedClosing(const QString& reason) const
+{
+    return [&view = m_view, reason] {
+        view.appendLogLine(reason);
+        view.appendLogLine(kFirmwareUpdateFailed);
+    };
 }
 
 TransferResult FirmwareUpdater::SendFirmwareImage()

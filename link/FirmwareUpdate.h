@@ -2,6 +2,7 @@
 
 #include "FirmwareImage.h"
 #include "ReportLayer.h"
+#include "TransferWorker.h"
 
 #include <QString>
 
@@ -9,7 +10,8 @@
 
 
 // Where a firmware update shows itself: the firmware dialog. Called on the
-// worker thread; the implementation carries the calls out on the UI thread.
+// worker thread, which the implementation carries out on the UI thread, and
+// by the update's closing on the UI thread.
 class FirmwareUpdateView {
 public:
     virtual ~FirmwareUpdateView() = default;
@@ -42,10 +44,10 @@ class FirmwareUpdater {
 public:
     FirmwareUpdater(FirmwareUpdateView& view, const FirmwareImage& image, FirmwareUpdateTimeouts timeouts = {});
 
-    // The whole update; ends with "固件更新成功！" only when the programmer is
-    // back with the image's version, otherwise with what failed and
-    // "固件更新失败！".
-    void UpdateFirmware();
+    // The whole update. Returns its closing for the view, which must outlive
+    // it: "固件更新成功！" after the new version only when the programmer is
+    // back with the image's version, otherwise what failed and "固件更新失败！".
+    TransferEnding UpdateFirmware();
     // Restart into the bootloader when needed, then the image: Success,
     // NoHandshake (the bootloader did not answer as expected), Mismatch (the
     // image was not confirmed) or CommunicationFailure.
@@ -60,6 +62,7 @@ private:
     TransferResult waitForRestart(unsigned removalsBefore);
     bool waitUntil(const std::function<bool()>& done, int timeoutMs) const;
     TransferResult fail(TransferResult result, const QString& reason);
+    TransferEnding failedClosing(const QString& reason) const;
 
     FirmwareUpdateView& m_view;
     const FirmwareImage& m_image;

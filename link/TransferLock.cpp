@@ -59,6 +59,27 @@ void TransferLock::release()
             return;
         m_owner = {};
     }
+    announceRelease();
+}
+
+void TransferLock::releaseAll(const std::function<void()>& beforeAnnouncing)
+{
+    bool held = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_depth > 0 && m_owner == std::this_thread::get_id()) {
+            held = true;
+            m_depth = 0;
+            m_owner = {};
+        }
+    }
+    beforeAnnouncing();
+    if (held)
+        announceRelease();
+}
+
+void TransferLock::announceRelease()
+{
     m_released.notify_all();
     emit released();
 }

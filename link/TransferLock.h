@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -21,6 +22,11 @@ public:
     // Waits up to timeoutMs for another thread's transfer to end. Never on the UI thread.
     bool acquireWithin(int timeoutMs);
     void release();
+    // Ends the calling thread's hold however deep, then runs `beforeAnnouncing`
+    // (at once when the thread held nothing) before waiting threads are woken
+    // and released() is emitted: what it posts to the UI thread arrives before
+    // what waited for the release.
+    void releaseAll(const std::function<void()>& beforeAnnouncing);
     bool isHeldByCurrentThread();
     // No thread holds it.
     bool isFree();
@@ -41,6 +47,7 @@ signals:
 
 private:
     bool takeLocked(std::thread::id owner);
+    void announceRelease();
 
     std::mutex m_mutex;
     std::condition_variable m_released;

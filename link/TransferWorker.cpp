@@ -3,6 +3,8 @@
 #include "HidDevice.h"
 #include "TransferLock.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <future>
 #include <mutex>
@@ -34,7 +36,7 @@ TransferWorker::~TransferWorker()
     g_workers.erase(std::find(g_workers.begin(), g_workers.end(), this));
 }
 
-bool TransferWorker::start(std::function<void()> body)
+bool TransferWorker::startBody(std::function<TransferEnding()> body)
 {
     if (m_running || g_TransferLock.refusesCommands()) {
         ShowTransferBusy();
@@ -51,11 +53,9 @@ bool TransferWorker::start(std::function<void()> body)
         if (!go.get())
             return;
         platform::bindStopRequest(&m_stop);
-        body();
-        if (g_TransferLock.isHeldByCurrentThread())
-            g_TransferLock.release();
+        TransferEnding ending = body();
         platform::bindStopRequest(nullptr);
-        m_running = false;
+        finish(std::move(ending));
     });
     const bool taken = g_TransferLock.tryAcquireFor(m_thread.get_id());
     lockTaken.set_value(taken);
@@ -67,6 +67,22 @@ bool TransferWorker::start(std::function<void()> body)
     return taken;
 }
 
+// Posted once the lock is free, and before its release is announced: the
+// window learns of the end before what waited for the lock runs.
+void TransferWorker::finish(TransferEnding ending)
+{
+    g_TransferLock.releaseAll([&] {
+        QMetaObject::invokeMethod(
+            &m_endings,
+            [this, ending = std::move(ending)] {
+                m_running = false;
+                if (ending)
+                    ending();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void TransferWorker::requestStop()
 {
     m_stop.request();
@@ -76,6 +92,8 @@ void TransferWorker::stop()
 {
     requestStop();
     join();
+    QCoreApplication::removePostedEvents(&m_endings);
+    m_running = false;
 }
 
 void TransferWorker::join()

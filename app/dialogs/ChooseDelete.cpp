@@ -2,7 +2,6 @@
 
 #include "link/ImageCommands.h"
 #include "platform/Desktop.h"
-#include "platform/UiThread.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -68,17 +67,17 @@ void ChooseDelete::OnDeleteImage()
         return;
     }
     control(IDC_DELETE)->setEnabled(false);
-    if (!m_worker.start([this, imageNumber = g_nDeleteImageNo] { DeleteImageWorker(imageNumber); }))
+    if (!m_worker.start([this, imageNumber = g_nDeleteImageNo] { return DeleteImageWorker(imageNumber); }))
         control(IDC_DELETE)->setEnabled(true);
 }
 
-void ChooseDelete::DeleteImageWorker(std::uint8_t imageNumber)
+TransferEnding ChooseDelete::DeleteImageWorker(std::uint8_t imageNumber)
 {
     const bool deleted = DeleteStoredImage(imageNumber);
     const QString line = QStringLiteral("删除镜像号") + QString::number(imageNumber)
                          + (deleted ? QStringLiteral("程序区成功") : QStringLiteral("程序区失败"));
-    runOnUiThread(this, [this, &line] {
+    return [this, line] {
         control<QListWidget>(IDC_INFO)->addItem(line);
         control(IDC_DELETE)->setEnabled(true);
-    });
+    };
 }

@@ -24,7 +24,7 @@ public:
     void OnDeleteImageSelChange();
     void OnDeleteImage();
 private:
-    void DeleteImageWorker(std::uint8_t imageNumber);
+    TransferEnding DeleteImageWorker(std::uint8_t imageNumber);
 
     TransferWorker m_worker;  // stopped before the controls it writes go away
 };

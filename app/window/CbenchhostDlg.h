@@ -85,7 +85,7 @@ public:
     void ShowMcuSizes();
     // 2 greys the toolbar and the MCU list for a transfer; 0 restores them.
     void SetBusy(int state);
-    // A download's worker has not ended yet (it restores the toolbar just before).
+    // A download has not ended yet: its worker runs, or the toolbar is not back.
     bool downloadRunning() const;
 
     // Starts the firmware update on a worker; false (after the busy box)
@@ -168,9 +168,9 @@ private:
     void OnCheckUpdate();
 
     // `chip` is the generation of the chip object the read-back is for.
-    void ReadChipThreadProc(const ReadBackRequest& request, std::uint64_t chip);
+    TransferEnding ReadChipThreadProc(const ReadBackRequest& request, std::uint64_t chip);
     void ShowReadBack(const ReadBackAreas& areas, std::uint64_t chip);
-    void FirmwareUpdateThreadProc(const FirmwareImage& image);
+    TransferEnding FirmwareUpdateThreadProc(const FirmwareImage& image);
     void ShowFirmwareDialog();
     // One firmware dialog at a time: no offer while one is open or an update runs.
     bool FirmwareDialogInUse() const;
@@ -182,7 +182,7 @@ private:
     // The download's snapshot; none after the refusal box.
     std::optional<DownloadSnapshot> TakeSnapshot(int mode);
     void StartDownloadWorker(DownloadSnapshot snapshot);
-    void DownloadThreadProc(const DownloadSnapshot& snapshot);
+    TransferEnding DownloadThreadProc(const DownloadSnapshot& snapshot);
 
     QHash<int, Handler> m_commandRoutes;
     QHash<int, QAction*> m_menuActions;

@@ -108,7 +108,7 @@ std::optional<DownloadSnapshot> CbenchhostDlg::TakeSnapshot(int mode)
 void CbenchhostDlg::StartDownloadWorker(DownloadSnapshot snapshot)
 {
     SetBusy(2);
-    if (!m_downloadWorker->start([this, snapshot = std::move(snapshot)] { DownloadThreadProc(snapshot); })
+    if (!m_downloadWorker->start([this, snapshot = std::move(snapshot)] { return DownloadThreadProc(snapshot); })
         && !m_readChipWorker.isRunning())
         SetBusy(0);
 }
@@ -118,11 +118,14 @@ bool CbenchhostDlg::downloadRunning() const
     return m_downloadWorker->isRunning();
 }
 
-void CbenchhostDlg::DownloadThreadProc(const DownloadSnapshot& snapshot)
+TransferEnding CbenchhostDlg::DownloadThreadProc(const DownloadSnapshot& snapshot)
 {
     SetBusy(2);
-    RunDownload(*this, snapshot, [this] { m_link->OnQueryProgrammerStatus(); });
-    SetBusy(0);
+    const TransferEnding closing = RunDownload(*this, snapshot, [this] { m_link->OnQueryProgrammerStatus(); });
+    return [this, closing] {
+        closing();
+        SetBusy(0);
+    };
 }
 
 void CbenchhostDlg::OnOfflineSettings()

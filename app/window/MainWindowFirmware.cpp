@@ -57,14 +57,19 @@ bool CbenchhostDlg::StartFirmwareUpdate()
         return false;
     // The worker sends a copy: a later search may replace the image meanwhile.
     auto image = std::make_shared<const FirmwareImage>(g_FirmwareImage);
-    return m_firmwareWorker.start([this, image] { FirmwareUpdateThreadProc(*image); });
+    return m_firmwareWorker.start([this, image] { return FirmwareUpdateThreadProc(*image); });
 }
 
-void CbenchhostDlg::FirmwareUpdateThreadProc(const FirmwareImage& image)
+TransferEnding CbenchhostDlg::FirmwareUpdateThreadProc(const FirmwareImage& image)
 {
-    FirmwareDialogView view(this, [this](int position, int maximum) { m_firmwareProgress.post({position, maximum}); });
-    FirmwareUpdater(view, image, m_firmwareTimeouts).UpdateFirmware();
-    platform::runOnUiThread(this, [] { g_FirmwareDlg.OnUpdateFinished(); });
+    // The update's closing writes to the view: it lives as long as the ending.
+    auto view = std::make_shared<FirmwareDialogView>(
+        this, [this](int position, int maximum) { m_firmwareProgress.post({position, maximum}); });
+    const TransferEnding closing = FirmwareUpdater(*view, image, m_firmwareTimeouts).UpdateFirmware();
+    return [view, closing] {
+        closing();
+        g_FirmwareDlg.OnUpdateFinished();
+    };
 }
 
 void CbenchhostDlg::ShowFirmwareDialog()

@@ -13,6 +13,7 @@
 #include "platform/UiThread.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -60,17 +61,21 @@ void CbenchhostDlg::OnReadChip()
     request.familyCode = catalogueCode(MCU_Class);
     request.subtype = catalogueCode(MCU_SubClass);
     const std::uint64_t chip = g_pChip->m_nGeneration;
-    m_readChipWorker.start([this, request, chip] { ReadChipThreadProc(request, chip); });
+    m_readChipWorker.start([this, request, chip] { return ReadChipThreadProc(request, chip); });
 }
 
-void CbenchhostDlg::ReadChipThreadProc(const ReadBackRequest& request, std::uint64_t chip)
+TransferEnding CbenchhostDlg::ReadChipThreadProc(const ReadBackRequest& request, std::uint64_t chip)
 {
     SetBusy(2);
     platform::runOnUiThread(this, [] { RecordLoadedDataType(); });
-    const ReadBackAreas areas = ReadChipAreas(*this, request);
-    if (areas.complete)
-        platform::runOnUiThread(this, [&] { ShowReadBack(areas, chip); });
-    SetBusy(0);
+    auto areas = std::make_shared<const ReadBackAreas>(ReadChipAreas(*this, request));
+    return [this, areas, chip] {
+        if (areas->complete)
+            ShowReadBack(*areas, chip);
+        else
+            AppendStatusLine(areas->failure);
+        SetBusy(0);
+    };
 }
 
 // The areas replace the images only when all of them were read, and only in

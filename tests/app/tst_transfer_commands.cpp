@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
 
 using sim::CommandId;
 using sim::FaultKind;
@@ -22,6 +23,9 @@ const QString kPackageTitle = QStringLiteral("芯片封装选择");
 const QString kFirmwareTitle = QStringLiteral("固件更新");
 
 enum class Transfer { ReadBack, Download, FirmwareUpdate };
+
+// Where a user sees that a transfer has ended.
+enum class EndShown { ToolbarBack, ClosingLine, UpdateButtonBack };
 
 // A programmer holding an image of ONEPKG (catalogue row 0, which the start-up
 // query adopts): program bytes 0x01, option 0x02, data 0x03. After its
@@ -40,12 +44,18 @@ std::shared_ptr<sim::SimProgrammer> Programmer()
     return programmer;
 }
 
-bool Sent(const sim::SimProgrammer& programmer, std::uint8_t commandClass, std::uint8_t code)
+// How many requests of the command reached the programmer.
+qsizetype SentCount(const sim::SimProgrammer& programmer, CommandId command)
 {
     const QList<QByteArray> requests = programmer.requests();
-    return std::any_of(requests.begin(), requests.end(), [&](const QByteArray& request) {
-        return std::uint8_t(request[1]) == commandClass && std::uint8_t(request[2]) == code;
+    return std::count_if(requests.begin(), requests.end(), [&](const QByteArray& request) {
+        return std::uint8_t(request[1]) == command.commandClass && std::uint8_t(request[2]) == command.code;
     });
+}
+
+bool Sent(const sim::SimProgrammer& programmer, std::uint8_t commandClass, std::uint8_t code)
+{
+    return SentCount(programmer, CommandId{commandClass, code}) > 0;
 }
 
 // Every command that talks to the programmer, by menu and by accelerator:
@@ -76,9 +86,27 @@ bool Running(CbenchhostDlg& window)
     return window.transferRunning() || window.downloadRunning();
 }
 
+// Calls `act` from within the event that tells `widget` it was enabled.
+class OnEnabled : public QObject {
+public:
+    OnEnabled(QWidget* widget, std::function<void()> act) : m_act(std::move(act)) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled())
+            m_act();
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Transfer)
+Q_DECLARE_METATYPE(EndShown)
 
 class TestTransferCommands : public QObject {
     Q_OBJECT
@@ -87,6 +115,8 @@ private slots:
 
     void commandsDuringATransferGetTheBusyBox_data();
     void commandsDuringATransferGetTheBusyBox();
+    void aCommandGivenAsTheEndShowsStarts_data();
+    void aCommandGivenAsTheEndShowsStarts();
 };
 
 void TestTransferCommands::commandsDuringATransferGetTheBusyBox_data()
@@ -178,6 +208,117 @@ void TestTransferCommands::commandsDuringATransferGetTheBusyBox()
     QCOMPARE(fixture.desktop.messageTexts(), QStringList(kCommandCount, kTransferBusyMessage));
     if (transfer == Transfer::ReadBack)
         QCOMPARE(g_pChip->ProgramImage()[99], std::uint8_t(0x01));
+}
+
+void TestTransferCommands::aCommandGivenAsTheEndShowsStarts_data()
+{
+    const QString readQuestion = QStringLiteral("MCU类型：ONEPKG\r\n此操作将覆盖已打开的代码数据！");
+    QTest::addColumn<Transfer>("transfer");
+    QTest::addColumn<EndShown>("shown");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("read-back, toolbar back")
+        << Transfer::ReadBack << EndShown::ToolbarBack << QStringList{readQuestion, readQuestion};
+    QTest::newRow("read-back, closing line")
+        << Transfer::ReadBack << EndShown::ClosingLine << QStringList{readQuestion, readQuestion};
+    QTest::newRow("download, toolbar back") << Transfer::Download << EndShown::ToolbarBack << QStringList();
+    QTest::newRow("download, closing line") << Transfer::Download << EndShown::ClosingLine << QStringList();
+    QTest::newRow("firmware update, button back")
+        << Transfer::FirmwareUpdate << EndShown::UpdateButtonBack << QStringList();
+}
+
+// The same command is given again from within the very call that shows the
+// end, as by a user who presses the key the moment the button comes back: it
+// starts at once, without the busy box, and reaches the programmer.
+void TestTransferCommands::aCommandGivenAsTheEndShowsStarts()
+{
+    QFETCH(Transfer, transfer);
+    QFETCH(EndShown, shown);
+    QFETCH(QStringList, messages);
+    const auto programmer = Programmer();
+    MainWindowFixture fixture(kCatalogue, programmer);
+    CbenchhostDlg& window = *fixture.window;
+    fixture.showActive();
+    fixture.desktop.clear();
+
+    const bool readBack = transfer == Transfer::ReadBack;
+    const CommandId request = transfer == Transfer::FirmwareUpdate ? CommandId{0xF2, 0x12}
+                              : readBack                           ? CommandId{0xF2, 0x81}
+                                                                   : CommandId{0xF5, 0xB2};
+    const Qt::Key key = readBack ? Qt::Key_F3 : Qt::Key_F10;
+    const QString closingLine = readBack ? QStringLiteral("\r\n读出芯片成功！")
+                                         : QStringLiteral("配置烧录器成功！请打开烧录文件并下载至烧录器！");
+    const auto running = [&] { return window.transferRunning() || window.downloadRunning(); };
+
+    int given = 0;
+    QStringList messagesAtOnce;
+    std::function<void()> giveAgain;  // the command itself, set below
+    const auto giveAgainOnce = [&] {
+        if (given++ > 0)
+            return;
+        giveAgain();
+        messagesAtOnce = fixture.desktop.messageTexts();
+    };
+
+    QObject hooks;  // its connections go before the window
+    std::unique_ptr<OnEnabled> buttonHook;
+    QStringList firmwareLog;
+    ModalWatch watch([&](platform::TemplateDialog& dialog) {
+        if (dialog.windowTitle() == kPackageTitle) {
+            ClickControl(dialog.control(CPackagingDlg::IDC_OK));
+            return;
+        }
+        auto* update = dialog.control<QPushButton>(1);
+        giveAgain = [update] { ClickControl(update); };
+        buttonHook = std::make_unique<OnEnabled>(update, giveAgainOnce);
+        ClickControl(update);
+        QVERIFY(ProcessEventsUntil([&] { return given > 0 && update->isEnabled() && !running(); }));
+        auto* log = dialog.control<QListWidget>(CFirmwareDlg::kLogId);
+        for (int i = 0; i < log->count(); ++i)
+            firmwareLog << log->item(i)->text();
+        dialog.reject();
+    });
+
+    if (transfer == Transfer::FirmwareUpdate) {
+        QFile::copy(QStringLiteral(FIXTURES_DIR "/firmware/e_firmware.hex"),
+                    QDir(fixture.directory()).filePath(QStringLiteral("MorvikGang-4.hex")));
+        QCOMPARE(ReadLocalFirmwareVersion(), int(FirmwareFound));
+        // Neither handshake gets the programmer's answer: each update fails at once.
+        for (int update = 0; update < 2; ++update)
+            programmer->injectFault({FaultKind::WrongCode, request, 0});
+        g_FirmwareDlg.DoModal(window);
+        QCOMPARE(firmwareLog, QStringList({"烧录器未进入Bootloader模式！", "固件更新失败！",
+                                           "烧录器未进入Bootloader模式！", "固件更新失败！"}));
+    } else {
+        // The first transfer waits for its reply until the watch on its end is set.
+        programmer->injectFault({FaultKind::HeldReply, request, 0});
+        QTest::keyClick(&window, key);
+        QTRY_VERIFY_WITH_TIMEOUT(SentCount(*programmer, request) == 1 && Busy(window), kEventWaitMs);
+        fixture.showActive();  // the accelerators work again after the package dialog
+        giveAgain = [&window, key] { QTest::keyClick(&window, key); };
+        if (shown == EndShown::ToolbarBack) {
+            connect(window.toolbarAction(readBack ? ID_READ_CHIP : ID_DOWNLOAD), &QAction::enabledChanged, &hooks,
+                    [&](bool enabled) {
+                        if (enabled)
+                            giveAgainOnce();
+                    });
+        } else {
+            auto* list = window.control<QListWidget>(IDC_STATUS_LIST);
+            connect(list->model(), &QAbstractItemModel::rowsInserted, &hooks, [&, list] {
+                if (list->item(list->count() - 1)->text() == closingLine)
+                    giveAgainOnce();
+            });
+        }
+        programmer->releaseHeldReplies();
+        QVERIFY(ProcessEventsUntil([&] {
+            return given > 0 && !running() && window.control(IDC_MCU_LIST)->isEnabled();
+        }));
+    }
+
+    QCOMPARE(messagesAtOnce, messages);
+    if (transfer != Transfer::FirmwareUpdate)
+        QCOMPARE(StatusLines(window).count(closingLine), 2);
+    QCOMPARE(fixture.desktop.messageTexts(), messages);
+    QCOMPARE(SentCount(*programmer, request), 2);
 }
 
 QTEST_MAIN(TestTransferCommands)

@@ -88,11 +88,14 @@ public:
     }
 
     // Runs the download on this thread, under the transfer lock as a worker
-    // would; message boxes go to the scripted desktop.
+    // would, and its closing once the lock is free; message boxes go to the
+    // scripted desktop.
     void download(int mode = 0)
     {
         const DownloadSnapshot taken = snapshot(mode);
-        exchange([&] { RunDownload(controls, taken, [this] { link->OnQueryProgrammerStatus(); }); });
+        const TransferEnding closing =
+            exchange([&] { return RunDownload(controls, taken, [this] { link->OnQueryProgrammerStatus(); }); });
+        closing();
     }
 
     // The requests written since the chip was made, 65 bytes each.

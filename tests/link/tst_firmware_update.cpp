@@ -123,13 +123,14 @@ private:
     // Runs the update on a thread of its own while this thread handles the
     // programmer's departures and arrivals. Once `stallWhen` holds between
     // two rounds of handling, this thread handles nothing until `stallUntil`
-    // holds too.
+    // holds too. The closing is shown here once the update is over.
     void runUpdate(FirmwareUpdateTimeouts timeouts = {kEventWaitMs, kEventWaitMs},
                    const std::function<bool()>& stallWhen = {}, const std::function<bool()>& stallUntil = {})
     {
         std::atomic<bool> done{false};
+        TransferEnding closing;
         std::thread worker([&] {
-            FirmwareUpdater(*m_view, m_image, timeouts).UpdateFirmware();
+            closing = FirmwareUpdater(*m_view, m_image, timeouts).UpdateFirmware();
             done = true;
         });
         bool stalled = false;
@@ -145,6 +146,7 @@ private:
             QThread::msleep(2);
         }
         worker.join();
+        closing();
     }
 
     void startWith(SimIdentity identity)

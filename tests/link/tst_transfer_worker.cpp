@@ -70,6 +70,57 @@ private slots:
         QVERIFY(fixture().desktop.messages().isEmpty());
     }
 
+    // The ending runs on the UI thread once the transfer is over, before what
+    // waited for the lock's release: a transfer started from it runs.
+    void theEndingComesOnceTheTransferIsOver()
+    {
+        QObject context;
+        QStringList order;
+        connect(&g_TransferLock, &TransferLock::released, &context, [&] { order << "released"; },
+                Qt::QueuedConnection);
+        std::thread::id endingThread;
+        bool lockFree = false;
+        bool started = false;
+        std::atomic<bool> secondRan{false};
+        TransferWorker worker;
+        QVERIFY(worker.start([&] {
+            return TransferEnding([&] {
+                order << "ending";
+                endingThread = std::this_thread::get_id();
+                lockFree = g_TransferLock.isFree();
+                started = worker.start([&] { secondRan = true; });
+            });
+        }));
+        QTRY_VERIFY_WITH_TIMEOUT(secondRan && !worker.isRunning(), kEventWaitMs);
+
+        QCOMPARE(order.value(0), QStringLiteral("ending"));
+        QCOMPARE(endingThread, std::this_thread::get_id());
+        QVERIFY(lockFree);
+        QVERIFY(started);
+        QVERIFY(fixture().desktop.messages().isEmpty());
+    }
+
+    // Until its ending has run the transfer has not ended; a stop drops the ending.
+    void aStoppedTransferShowsNoEnd()
+    {
+        std::atomic<bool> returned{false};
+        bool shown = false;
+        TransferWorker worker;
+        QVERIFY(worker.start([&] {
+            returned = true;
+            return TransferEnding([&] { shown = true; });
+        }));
+        QVERIFY(waitWithoutEvents([&] { return returned && g_TransferLock.isFree(); }));
+        QVERIFY(worker.isRunning());
+        QVERIFY(!worker.start([] {}));
+        QCOMPARE(fixture().desktop.messageTexts(), QStringList{kTransferBusyMessage});
+
+        worker.stop();
+        QVERIFY(!worker.isRunning());
+        QCoreApplication::processEvents();
+        QVERIFY(!shown);
+    }
+
     void nothingStartsWhileAnotherTransferRuns_data()
     {
         QTest::addColumn<bool>("sameWorker");
