@@ -235,6 +235,12 @@ void TestTransferCommands::aCommandGivenAsTheEndShowsStarts()
     QFETCH(EndShown, shown);
     QFETCH(QStringList, messages);
     const auto programmer = Programmer();
+    if (transfer == Transfer::FirmwareUpdate) {
+        // In its bootloader the programmer does not restart for the handshake.
+        sim::SimState state = programmer->state();
+        state.identity = sim::SimIdentity::Bootloader;
+        programmer->setState(state);
+    }
     MainWindowFixture fixture(kCatalogue, programmer);
     CbenchhostDlg& window = *fixture.window;
     fixture.showActive();
@@ -282,7 +288,7 @@ void TestTransferCommands::aCommandGivenAsTheEndShowsStarts()
         QFile::copy(QStringLiteral(FIXTURES_DIR "/firmware/e_firmware.hex"),
                     QDir(fixture.directory()).filePath(QStringLiteral("MorvikGang-4.hex")));
         QCOMPARE(ReadLocalFirmwareVersion(), int(FirmwareFound));
-        // Neither handshake gets the programmer's answer: each update fails at once.
+        // Neither handshake gets the bootloader's answer: each update fails at once.
         for (int update = 0; update < 2; ++update)
             programmer->injectFault({FaultKind::WrongCode, request, 0});
         g_FirmwareDlg.DoModal(window);
