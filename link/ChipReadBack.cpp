@@ -115,6 +115,5 @@ ReadBackAreas ReadChipAreas(platform::Controls& window, const ReadBackRequest& r
         areas.failure = QStringLiteral("读取IC数据区通信失败！");
         return areas;
     }
-    areas.complete = true;
     return areas;
 }

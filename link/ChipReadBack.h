@@ -22,15 +22,15 @@ struct ReadBackRequest {
     std::uint8_t subtype = 0;
 };
 
-// The areas read back, in buffers of their own; complete only when every
-// requested area arrived whole, otherwise with the status line of the area
-// that failed.
+// The areas read back, in buffers of their own, and the status line of the
+// area that failed; complete only when every requested area arrived whole.
 struct ReadBackAreas {
     std::vector<std::uint8_t> program;
     std::vector<std::uint8_t> option;
     std::vector<std::uint8_t> data;
-    bool complete = false;
     QString failure;
+
+    bool complete() const { return failure.isEmpty(); }
 };
 
 // Stores data report `index` (bytes 1..64 of an input report, no header) of

@@ -70,7 +70,7 @@ TransferEnding CbenchhostDlg::ReadChipThreadProc(const ReadBackRequest& request,
     platform::runOnUiThread(this, [] { RecordLoadedDataType(); });
     auto areas = std::make_shared<const ReadBackAreas>(ReadChipAreas(*this, request));
     return [this, areas, chip] {
-        if (areas->complete)
+        if (areas->complete())
             ShowReadBack(*areas, chip);
         else
             AppendStatusLine(areas->failure);

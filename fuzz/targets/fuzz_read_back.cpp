@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Violated("each area's buffer holds exactly its size");
     const std::size_t needed =
         64 * (reports(areas.program.size()) + reports(areas.option.size()) + reports(areas.data.size()));
-    if (areas.complete != (std::size_t(replies.size()) >= needed))
+    if (areas.complete() != (std::size_t(replies.size()) >= needed))
         fuzz::Violated("a read-back is complete exactly when every report arrived whole");
-    if (areas.complete && !std::equal(areas.program.begin(), areas.program.end(), replyBytes))
+    if (areas.complete() && !std::equal(areas.program.begin(), areas.program.end(), replyBytes))
         fuzz::Violated("the program area holds the first reports' bytes");
     return 0;
 }
