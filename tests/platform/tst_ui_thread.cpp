@@ -2,14 +2,18 @@
 #include "platform/ScriptedDesktop.h"
 #include "platform/UiThread.h"
 
+#include "tests/support/QueuedCallWatch.h"
+#include "tests/support/StoppableThread.h"
+
+#include <QAbstractEventDispatcher>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
-
-using namespace std::chrono_literals;
 using platform::MessageAnswer;
 using platform::MessageButtons;
 
@@ -34,35 +38,66 @@ public:
     QList<QThread*> dialogThreads;
 };
 
-// A thread with a stop request of its own, running `body` once.
-class FakeWorker {
+// A thread that runs no events until it is told to: a call handed over to an
+// object of it stays queued, and each hand-over is seen (posting wakes the
+// thread's event dispatcher, this one counts). Told to deliver, it runs what
+// was posted to it and ends.
+class HoldingThread : public QThread {
 public:
-    template <class Body>
-    explicit FakeWorker(Body body)
-        : m_thread([this, body] {
-              platform::bindStopRequest(&stop);
-              body();
-              platform::bindStopRequest(nullptr);
-              finished = true;
-          })
-    {
-    }
-    ~FakeWorker() { m_thread.join(); }
+    HoldingThread() { setEventDispatcher(new PostCountingDispatcher(*this)); }
+    ~HoldingThread() override { deliver(); }
 
-    // Waits up to `ms` without running the UI thread's events.
-    bool finishesWithin(std::chrono::milliseconds ms)
+    // Whether `count` posts have reached the thread within kEventWaitMs.
+    bool waitForPosts(int count)
     {
-        const auto deadline = std::chrono::steady_clock::now() + ms;
-        while (!finished && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(1ms);
-        return finished;
+        std::unique_lock lock(m_mutex);
+        return m_posted.wait_for(lock, std::chrono::milliseconds(kEventWaitMs), [&] { return m_posts >= count; });
+    }
+    int posts()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_posts;
+    }
+    void deliver()
+    {
+        if (!isFinished()) {
+            start();
+            wait();
+        }
     }
 
-    platform::StopRequest stop;
-    std::atomic<bool> finished{false};
+protected:
+    void run() override { QCoreApplication::sendPostedEvents(); }
 
 private:
-    std::thread m_thread;
+    class PostCountingDispatcher : public QAbstractEventDispatcher {
+    public:
+        explicit PostCountingDispatcher(HoldingThread& thread) : m_thread(thread) {}
+        bool processEvents(QEventLoop::ProcessEventsFlags) override { return false; }
+        void registerSocketNotifier(QSocketNotifier*) override {}
+        void unregisterSocketNotifier(QSocketNotifier*) override {}
+        void registerTimer(int, qint64, Qt::TimerType, QObject*) override {}
+        bool unregisterTimer(int) override { return false; }
+        bool unregisterTimers(QObject*) override { return false; }
+        QList<TimerInfo> registeredTimers(QObject*) const override { return {}; }
+        int remainingTime(int) override { return -1; }
+        void interrupt() override {}
+        void wakeUp() override
+        {
+            {
+                std::lock_guard lock(m_thread.m_mutex);
+                ++m_thread.m_posts;
+            }
+            m_thread.m_posted.notify_all();
+        }
+
+    private:
+        HoldingThread& m_thread;
+    };
+
+    std::mutex m_mutex;
+    std::condition_variable m_posted;
+    int m_posts = 0;
 };
 
 }  // namespace
@@ -75,11 +110,14 @@ private slots:
     {
         QThread* ranOn = nullptr;
         std::atomic<bool> ran{false};
-        FakeWorker worker([&] { ran = platform::runOnUiThread(nullptr, [&] { ranOn = QThread::currentThread(); }); });
         // Without the UI thread's events the call cannot run, so the worker waits.
-        QVERIFY(!worker.finishesWithin(100ms));
-        QVERIFY(ranOn == nullptr);
-        QTRY_VERIFY(worker.finished.load());
+        StoppableThread worker([&] { ran = platform::runOnUiThread(nullptr, [&] { ranOn = QThread::currentThread(); }); });
+        bool waitingWhenHandedOver = false;
+        QueuedCallWatch watch(QCoreApplication::instance(),
+                              [&] { waitingWhenHandedOver = !worker.finished && ranOn == nullptr; });
+        QVERIFY(ProcessEventsUntil([&] { return worker.finished.load(); }));
+        QCOMPARE(watch.arrivals(), 1);
+        QVERIFY(waitingWhenHandedOver);
         QVERIFY(ran.load());
         QCOMPARE(ranOn, QThread::currentThread());
     }
@@ -100,20 +138,21 @@ private slots:
     // later calls are not even handed over.
     void aStoppedWorkersCallsAreDropped()
     {
+        HoldingThread uiThread;
+        QObject context;
+        context.moveToThread(&uiThread);
         std::atomic<int> runs{0};
         std::atomic<int> results{0};
-        std::atomic<bool> firstPosted{false};
-        FakeWorker worker([&] {
-            firstPosted = true;
-            results += platform::runOnUiThread(nullptr, [&] { ++runs; }) ? 1 : 0;
-            results += platform::runOnUiThread(nullptr, [&] { ++runs; }) ? 1 : 0;
+        StoppableThread worker([&] {
+            results += platform::runOnUiThread(&context, [&] { ++runs; }) ? 1 : 0;
+            results += platform::runOnUiThread(&context, [&] { ++runs; }) ? 1 : 0;
         });
-        QVERIFY(!worker.finishesWithin(100ms));
-        QVERIFY(firstPosted.load());
+        QVERIFY(uiThread.waitForPosts(1));
+        QVERIFY(!worker.finished.load());
         worker.stop.request();
-        QVERIFY(worker.finishesWithin(2000ms));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        QVERIFY(worker.finishesWithoutEvents());
+        QCOMPARE(uiThread.posts(), 1);
+        uiThread.deliver();
         QCOMPARE(runs.load(), 0);
         QCOMPARE(results.load(), 0);
     }
@@ -121,12 +160,15 @@ private slots:
     // Qt drops calls to an object deleted before they ran; the worker is released.
     void aCallToADeletedObjectReleasesTheWorker()
     {
+        HoldingThread uiThread;
         auto* context = new QObject;
+        context->moveToThread(&uiThread);
         std::atomic<bool> ran{true};
-        FakeWorker worker([&] { ran = platform::runOnUiThread(context, [] {}); });
-        QVERIFY(!worker.finishesWithin(100ms));
+        StoppableThread worker([&] { ran = platform::runOnUiThread(context, [] {}); });
+        QVERIFY(uiThread.waitForPosts(1));
+        QVERIFY(!worker.finished.load());
         delete context;
-        QVERIFY(worker.finishesWithin(2000ms));
+        QVERIFY(worker.finishesWithoutEvents());
         QVERIFY(!ran.load());
     }
 
@@ -137,11 +179,11 @@ private slots:
         desktop.queueFileName(QStringLiteral("/tmp/a.hex"));
         std::atomic<MessageAnswer> answer{MessageAnswer::Ok};
         QString path;
-        FakeWorker worker([&] {
+        StoppableThread worker([&] {
             answer = platform::messageBox(QStringLiteral("继续？"), QStringLiteral("提示"), MessageButtons::YesNo);
             path = platform::desktop().openFileName(QStringLiteral("打开"), QStringLiteral("*.hex"), QString());
         });
-        QTRY_VERIFY(worker.finished.load());
+        QVERIFY(ProcessEventsUntil([&] { return worker.finished.load(); }));
         QCOMPARE(answer.load(), MessageAnswer::No);
         QCOMPARE(path, QStringLiteral("/tmp/a.hex"));
         QCOMPARE(desktop.messageTexts(), QStringList{QStringLiteral("继续？")});
@@ -150,6 +192,8 @@ private slots:
         QCOMPARE(desktop.dialogThreads, QList<QThread*>{QThread::currentThread()});
     }
 
+    // Stopped while its box waits for the UI thread: the worker stops waiting,
+    // its box is never shown and its later calls are not handed over.
     void aStoppedWorkerGetsNoBoxOrDialog()
     {
         platform::ScriptedDesktop desktop;
@@ -157,15 +201,25 @@ private slots:
         std::atomic<MessageAnswer> answer{MessageAnswer::Ok};
         QString path = QStringLiteral("unchanged");
         bool opened = true;
-        FakeWorker worker([&] {
+        bool waitingWhenHandedOver = false;
+        bool stoppedBeforeTheBox = false;
+        StoppableThread worker([&] {
             answer = platform::messageBox(QStringLiteral("失败"), QString(), MessageButtons::Ok);
             path = platform::desktop().openFileName(QStringLiteral("打开"), QString(), QString());
             opened = platform::desktop().openDocument(QStringLiteral("manual.pdf"));
         });
-        QVERIFY(!worker.finishesWithin(100ms));
-        worker.stop.request();
-        QVERIFY(worker.finishesWithin(2000ms));
+        QueuedCallWatch watch(QCoreApplication::instance(), [&] {
+            if (watch.arrivals() > 1)
+                return;
+            waitingWhenHandedOver = !worker.finished;
+            worker.stop.request();
+            stoppedBeforeTheBox = worker.finishesWithoutEvents();
+        });
+        QVERIFY(ProcessEventsUntil([&] { return watch.arrivals() > 0; }));
+        QVERIFY(waitingWhenHandedOver);
+        QVERIFY(stoppedBeforeTheBox);
         QCoreApplication::processEvents();
+        QCOMPARE(watch.arrivals(), 1);
         QCOMPARE(answer.load(), MessageAnswer::Cancel);
         QCOMPARE(path, QString());
         QVERIFY(!opened);

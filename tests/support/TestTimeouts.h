@@ -2,18 +2,13 @@
 
 #include "platform/Settings.h"
 #include "sim/SimProgrammer.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include "tests/support/EventWait.h"
 
 // The tests' limits lie far beyond any delay of a busy machine: a success
 // never races them, its waits end at the event. A time-out is tested only by
 // withholding the reply, with a short read time-out of its own.
 constexpr int kTestReadTimeoutMs = 30000;
 constexpr int kWithheldReplyTimeoutMs = 300;
-// How long a test waits for an event of another thread at most.
-constexpr int kEventWaitMs = 60000;
 
 inline void SetReadTimeout(int milliseconds)
 {
@@ -29,19 +24,4 @@ inline void InjectFault(sim::SimProgrammer& programmer, const sim::Fault& fault)
     programmer.injectFault(fault);
     if (fault.kind == sim::FaultKind::NoReply || fault.kind == sim::FaultKind::MissingReports)
         SetReadTimeout(kWithheldReplyTimeoutMs);
-}
-
-// Handles this thread's events as promptly as a window's own loop does (a
-// worker waiting for the UI thread is not kept waiting) until `done` holds or
-// kEventWaitMs have passed; whether it holds.
-template <class Done>
-bool ProcessEventsUntil(Done done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < kEventWaitMs) {
-        QCoreApplication::processEvents();
-        QThread::usleep(200);
-    }
-    return done();
 }
