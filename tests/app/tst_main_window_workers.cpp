@@ -3,6 +3,8 @@
 #include "link/ReportLayer.h"
 #include "link/TransferWorker.h"
 #include "resources/ControlIds.h"
+#include "tests/support/QueuedCallWatch.h"
+#include "tests/support/StoppableThread.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -11,11 +13,7 @@
 #include <QRadioButton>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
-#include <thread>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -128,16 +126,17 @@ void TestMainWindowWorkers::everyControlCallOfAWorkerRunsOnTheUiThread()
     if (call.prepare)
         call.prepare(window);
 
+    std::atomic<bool> calling{false};
     std::atomic<bool> returned{false};
-    std::thread worker([&] {
+    StoppableThread worker([&] {
+        calling = true;
         call.call(window);
         returned = true;
     });
-    std::this_thread::sleep_for(100ms);
-    const bool returnedWithoutUiThread = returned;
-    QTRY_VERIFY_WITH_TIMEOUT(returned.load(), kEventWaitMs);
-    worker.join();
-    QVERIFY2(!returnedWithoutUiThread, "the call ran on the worker");
+    bool waitingWhenHandedOver = false;
+    QueuedCallWatch watch(&window, [&] { waitingWhenHandedOver = waitingWhenHandedOver || (calling && !returned); });
+    QVERIFY(ProcessEventsUntil([&] { return worker.finished.load(); }));
+    QVERIFY2(waitingWhenHandedOver, "the call ran on the worker");
     QVERIFY(call.shown(window));
 }
 
@@ -210,19 +209,12 @@ void TestMainWindowWorkers::progressOfAWorkerIsPostedAndTheLastValueWins()
     QList<int> shown;
     connect(bar, &QProgressBar::valueChanged, this, [&shown](int value) { shown << value; });
 
-    std::atomic<bool> returned{false};
-    std::thread worker([&] {
+    StoppableThread worker([&] {
         window.postProgress(IDC_PROGRESS, 10, IDC_PERCENT, "10");
         window.postProgress(IDC_PROGRESS, 20, IDC_PERCENT, "20");
         window.postProgress(IDC_PROGRESS, 40, IDC_PERCENT, "40");
-        returned = true;
     });
-    for (int waited = 0; !returned && waited < kEventWaitMs; waited += 10)
-        std::this_thread::sleep_for(10ms);
-    const bool returnedWithoutUiThread = returned;
-    QTRY_VERIFY_WITH_TIMEOUT(returned.load(), kEventWaitMs);
-    worker.join();
-    QVERIFY2(returnedWithoutUiThread, "the worker waited for the window");
+    QVERIFY2(worker.finishesWithoutEvents(), "the worker waited for the window");
     QCOMPARE(bar->value(), before);
 
     QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 40, kEventWaitMs);
@@ -235,14 +227,11 @@ void TestMainWindowWorkers::progressPostedEarlierIsShownBeforeLaterCalls()
 {
     MainWindowFixture fixture;
     CbenchhostDlg& window = *fixture.window;
-    std::atomic<bool> returned{false};
-    std::thread worker([&] {
+    StoppableThread worker([&] {
         window.postProgress(IDC_PROGRESS, 100, IDC_PERCENT, "99");
         window.setText(IDC_PERCENT, "100");
-        returned = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(returned.load(), kEventWaitMs);
-    worker.join();
+    QVERIFY(ProcessEventsUntil([&] { return worker.finished.load(); }));
     QCoreApplication::processEvents();
     QCOMPARE(window.control<QProgressBar>(IDC_PROGRESS)->value(), 100);
     QCOMPARE(window.text(IDC_PERCENT), QStringLiteral("100"));
@@ -252,8 +241,10 @@ void TestMainWindowWorkers::progressPostedEarlierIsShownBeforeLaterCalls()
 void TestMainWindowWorkers::closingWithProgressPostedDropsIt()
 {
     MainWindowFixture fixture;
-    std::thread worker([&] { fixture.window->postProgress(IDC_PROGRESS, 30, IDC_PERCENT, "30"); });
-    worker.join();
+    {
+        StoppableThread worker([&] { fixture.window->postProgress(IDC_PROGRESS, 30, IDC_PERCENT, "30"); });
+        QVERIFY(worker.finishesWithoutEvents());
+    }
     fixture.window.reset();
     QCoreApplication::processEvents();
 }

@@ -3,12 +3,14 @@
 #include "link/ReportLayer.h"
 #include "link/TransferLock.h"
 #include "link/TransferWorker.h"
+#include "tests/support/LockHoldingThread.h"
+#include "tests/support/QueuedCallWatch.h"
 
 #include <QElapsedTimer>
 
 #include <atomic>
 #include <chrono>
-#include <functional>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -16,15 +18,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr sim::CommandId kStatus{0xF5, 0x42};
-
-// Waits until `done` holds, without running the UI thread's events.
-bool waitWithoutEvents(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEventWaitMs);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
-    return done();
-}
 
 }  // namespace
 
@@ -55,7 +48,7 @@ private slots:
         QVERIFY(worker.start([&] {
             bodyThread = std::this_thread::get_id();
             held = g_TransferLock.isHeldByCurrentThread();
-            while (!release)
+            while (!release && !platform::stopRequested())
                 std::this_thread::sleep_for(1ms);
         }));
         QVERIFY(worker.isRunning());
@@ -110,7 +103,7 @@ private slots:
             returned = true;
             return TransferEnding([&] { shown = true; });
         }));
-        QVERIFY(waitWithoutEvents([&] { return returned && g_TransferLock.isFree(); }));
+        QVERIFY(WaitWithoutEvents([&] { return returned && g_TransferLock.isFree(); }));
         QVERIFY(worker.isRunning());
         QVERIFY(!worker.start([] {}));
         QCOMPARE(fixture().desktop.messageTexts(), QStringList{kTransferBusyMessage});
@@ -134,18 +127,17 @@ private slots:
         std::atomic<bool> done{false};
         std::atomic<bool> held{false};
         TransferWorker first;
-        std::thread other;
-        const auto hold = [&] {
-            held = g_TransferLock.isHeldByCurrentThread() || g_TransferLock.tryAcquire();
-            while (!done)
-                std::this_thread::sleep_for(1ms);
-            g_TransferLock.release();
-        };
-        if (sameWorker)
-            QVERIFY(first.start(hold));
-        else
-            other = std::thread(hold);
-        QTRY_VERIFY_WITH_TIMEOUT(held.load(), kEventWaitMs);
+        std::optional<LockHoldingThread> other;
+        if (sameWorker) {
+            QVERIFY(first.start([&] {
+                held = g_TransferLock.isHeldByCurrentThread();
+                while (!done && !platform::stopRequested())
+                    std::this_thread::sleep_for(1ms);
+            }));
+            QTRY_VERIFY_WITH_TIMEOUT(held.load(), kEventWaitMs);
+        } else {
+            QVERIFY(other.emplace().holdsTheLock());
+        }
 
         std::atomic<int> runs{0};
         TransferWorker second;
@@ -155,8 +147,8 @@ private slots:
         QCOMPARE(fixture().desktop.messages().first().caption, kTransferBusyCaption);
 
         done = true;
-        if (other.joinable())
-            other.join();
+        if (other)
+            other->release();
         first.stop();
         QVERIFY(!refused.isRunning());
         QCOMPARE(runs.load(), 0);
@@ -171,13 +163,21 @@ private slots:
         std::atomic<platform::MessageAnswer> answer{platform::MessageAnswer::Ok};
         std::atomic<bool> asking{false};
         TransferWorker worker;
+        bool stoppedWhileItWaits = false;
+        bool runningWhenHandedOver = false;
+        QueuedCallWatch watch(QCoreApplication::instance(), [&] {
+            if (!asking || stoppedWhileItWaits)
+                return;
+            runningWhenHandedOver = worker.isRunning();
+            worker.stop();
+            stoppedWhileItWaits = true;
+        });
         QVERIFY(worker.start([&] {
             asking = true;
             answer = platform::messageBox(QStringLiteral("继续？"), QString(), platform::MessageButtons::YesNo);
         }));
-        QVERIFY(waitWithoutEvents([&] { return asking.load(); }));
-        QVERIFY(worker.isRunning());
-        worker.stop();
+        QVERIFY(ProcessEventsUntil([&] { return stoppedWhileItWaits; }));
+        QVERIFY(runningWhenHandedOver);
         QVERIFY(!worker.isRunning());
         QCOMPARE(answer.load(), platform::MessageAnswer::Cancel);
         QCoreApplication::processEvents();
