@@ -1,11 +1,9 @@
 #include "LinkFixture.h"
 
 #include "link/TransferLock.h"
+#include "tests/support/LockHoldingThread.h"
 
 #include <QElapsedTimer>
-
-#include <atomic>
-#include <thread>
 
 using sim::SimIdentity;
 using sim::SimState;
@@ -249,15 +247,8 @@ private slots:
         QFETCH(bool, removedMeanwhile);
         fixture().start(false);
         greyEverything();
-        std::atomic<bool> held{false};
-        std::atomic<bool> done{false};
-        std::thread transfer([&] {
-            held = g_TransferLock.tryAcquire();
-            while (!done)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            g_TransferLock.release();
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(held.load(), kEventWaitMs);
+        LockHoldingThread transfer;
+        QVERIFY(transfer.holdsTheLock());
 
         fixture().plugIn(fixture().programmer);
         QCOMPARE(statusLines(), (QStringList{"设备未找到！", kConnected}));
@@ -266,8 +257,7 @@ private slots:
         if (removedMeanwhile)
             fixture().pullOut(fixture().programmer);
 
-        done = true;
-        transfer.join();
+        transfer.release();
         QCoreApplication::processEvents();
         if (removedMeanwhile) {
             QCOMPARE(statusLines().last(), kRemoved);

@@ -2,9 +2,7 @@
 
 #include "link/ReportLayer.h"
 #include "link/TransferLock.h"
-
-#include <atomic>
-#include <thread>
+#include "tests/support/LockHoldingThread.h"
 
 using sim::SimIdentity;
 using sim::SimState;
@@ -360,19 +358,11 @@ private slots:
     void commandsAreRefusedDuringAnotherTransfer()
     {
         connectProgrammer(storedImage());
-        std::atomic<bool> held{false};
-        std::atomic<bool> done{false};
-        std::thread worker([&] {
-            const TransferGuard transfer(TransferGuard::Mode::Try);
-            held = bool(transfer);
-            while (!done)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(held.load(), kEventWaitMs);
+        LockHoldingThread other;
+        QVERIFY(other.holdsTheLock());
         QVERIFY(!m_fixture->link->OnQueryProgrammerStatus());
         m_fixture->link->OnBlankCheck();
-        done = true;
-        worker.join();
+        other.release();
 
         QVERIFY(m_fixture->programmer->requests().isEmpty());
         QCOMPARE(m_fixture->desktop.messageTexts(), (QStringList{kTransferBusyMessage, kTransferBusyMessage}));

@@ -3,6 +3,7 @@
 #include "link/Progress.h"
 #include "link/ReportLayer.h"
 #include "link/TransferLock.h"
+#include "tests/support/LockHoldingThread.h"
 
 #include <QElapsedTimer>
 
@@ -233,18 +234,9 @@ private slots:
         QFETCH(int, exchange);
         QFETCH(bool, otherThreadHolds);
         m_transfer.reset();
-        std::atomic<bool> held{false};
-        std::atomic<bool> done{false};
-        std::thread holder;
-        if (otherThreadHolds) {
-            holder = std::thread([&] {
-                held = g_TransferLock.tryAcquire();
-                while (!done)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                g_TransferLock.release();
-            });
-            QTRY_VERIFY_WITH_TIMEOUT(held.load(), kEventWaitMs);
-        }
+        std::optional<LockHoldingThread> holder;
+        if (otherThreadHolds)
+            QVERIFY(holder.emplace().holdsTheLock());
         programmer().clearTrace();
         const auto run = [exchange] {
             switch (exchange) {
@@ -270,9 +262,7 @@ private slots:
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
 #endif
-        done = true;
-        if (holder.joinable())
-            holder.join();
+        holder.reset();
         QVERIFY(programmer().trace().isEmpty());
     }
 
@@ -301,7 +291,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         m_transfer.reset();
-        std::thread worker([&] {
+        std::jthread worker([&] {
             const TransferGuard transfer(TransferGuard::Mode::Try);
             result = int(QueryStatusReport(g_StatusReply));
         });
@@ -373,17 +363,9 @@ private slots:
     void oneTransferAtATime()
     {
         m_transfer.reset();
-        std::atomic<bool> held{false};
-        std::atomic<bool> done{false};
-        std::thread worker([&] {
-            const TransferGuard transfer(TransferGuard::Mode::Try);
-            // The thread holding the lock may take it again.
-            const TransferGuard nested(TransferGuard::Mode::Try);
-            held = bool(transfer) && bool(nested);
-            while (!done)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(held.load(), kEventWaitMs);
+        // The thread holding the lock may take it again.
+        LockHoldingThread other([] { return bool(TransferGuard(TransferGuard::Mode::Try)); });
+        QVERIFY(other.holdsTheLock());
         {
             const TransferGuard refused(TransferGuard::Mode::Try);
             QVERIFY(!refused);
@@ -398,8 +380,7 @@ private slots:
             QVERIFY(!waited);
             QVERIFY(clock.elapsed() >= 50);
         }
-        done = true;
-        worker.join();
+        other.release();
         const TransferGuard free(TransferGuard::Mode::Try);
         QVERIFY(free);
     }
@@ -408,7 +389,7 @@ private slots:
     {
         m_transfer.reset();
         std::atomic<bool> held{false};
-        std::thread worker([&] {
+        std::jthread worker([&] {
             const TransferGuard transfer(TransferGuard::Mode::Try);
             held = bool(transfer);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
