@@ -181,7 +181,7 @@ void TestMainWindowProgrammer::stored24CxxModelAsksForItsSize()
         ClickControl(dialog.control(1));
     });
     fixture.bus->attach(programmer);  // its status query adopts the stored model
-    QTRY_VERIFY(g_pChip);
+    QTRY_VERIFY_WITH_TIMEOUT(g_pChip, kEventWaitMs);
     QCOMPARE(g_pChip->m_strModel, QStringLiteral("24C16"));
     QCOMPARE(g_pChip->ProgramByteCount(), 2048);
     QCOMPARE(window.text(IDC_MCU_LIST), QStringLiteral("24CXX"));

@@ -19,7 +19,9 @@ const QByteArray kArchive = "Rar!\x1A\x07\x00 archive bytes";
 const QString kNewRelease = QStringLiteral("检测到新版本软件\r\nV1.3.04 build001\r\n是否下载？");
 const QString kFirmwareOffer = QStringLiteral("检测到新版本固件，是否更新？");
 
-constexpr UpdateServerTimeouts kShortTimeouts{300, 300};
+// A request that should succeed gets the suite's long limit: its waits end at
+// the answer, however late the network thread starts.
+constexpr UpdateServerTimeouts kLongTimeouts{kTestReadTimeoutMs, kTestReadTimeoutMs};
 
 QByteArray fileBytes(const QString& path)
 {
@@ -151,7 +153,7 @@ private slots:
         LoopbackHttpServer server;
         server.setAnswer(QStringLiteral("/download.html"), {status, body});
         QString page;
-        QCOMPARE(FetchDownloadPage(server.baseUrl(), page, 2000), result);
+        QCOMPARE(FetchDownloadPage(server.baseUrl(), page, kTestReadTimeoutMs), result);
         QCOMPARE(page, result == 0 ? QString::fromUtf8(body) : QString());
         QCOMPARE(server.requestedPaths(), QStringList{"/download.html"});
         QCOMPARE(server.userAgents(), QStringList{"Microsoft Internet Explorer"});
@@ -183,9 +185,9 @@ private slots:
             port = closed.serverPort();
         }
         QString page;
-        QCOMPARE(FetchDownloadPage(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), page, 2000), -2);
-        QCOMPARE(FetchDownloadPage(QUrl(QStringLiteral("ftp://127.0.0.1/")), page, 2000), -1);
-        QCOMPARE(FetchDownloadPage(QUrl(), page, 2000), -1);
+        QCOMPARE(FetchDownloadPage(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), page, kTestReadTimeoutMs), -2);
+        QCOMPARE(FetchDownloadPage(QUrl(QStringLiteral("ftp://127.0.0.1/")), page, kTestReadTimeoutMs), -1);
+        QCOMPARE(FetchDownloadPage(QUrl(), page, kTestReadTimeoutMs), -1);
     }
 
     void aFailedDownloadKeepsTheOldFile()
@@ -195,10 +197,10 @@ private slots:
         QTemporaryDir directory;
         const QString path = directory.filePath(QStringLiteral("a.rar"));
         QString error;
-        QVERIFY(DownloadArchive(server.baseUrl().resolved(QUrl("/good.rar")), path, 2000, error));
+        QVERIFY(DownloadArchive(server.baseUrl().resolved(QUrl("/good.rar")), path, kTestReadTimeoutMs, error));
         QCOMPARE(fileBytes(path), kArchive);
 
-        QVERIFY(!DownloadArchive(server.baseUrl().resolved(QUrl("/missing.rar")), path, 2000, error));
+        QVERIFY(!DownloadArchive(server.baseUrl().resolved(QUrl("/missing.rar")), path, kTestReadTimeoutMs, error));
         QCOMPARE(error, QStringLiteral("HTTP 404"));
         QCOMPARE(fileBytes(path), kArchive);
     }
@@ -227,7 +229,7 @@ private slots:
         {
             const FileSizeLimit limit(1024);
             QVERIFY(limit.active());
-            downloaded = DownloadArchive(server.baseUrl().resolved(QUrl("/big.rar")), path, 2000, error);
+            downloaded = DownloadArchive(server.baseUrl().resolved(QUrl("/big.rar")), path, kTestReadTimeoutMs, error);
         }
         QVERIFY(!downloaded);
         QVERIFY(!error.isEmpty());
@@ -307,7 +309,7 @@ private:
         platform::Settings settings = platform::settings();
         settings.updateServerUrl = server.toString();
         platform::setSettings(settings);
-        fixture.window->setUpdateServerTimeouts(kShortTimeouts);
+        fixture.window->setUpdateServerTimeouts(kLongTimeouts);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "tests/support/CatalogueRow.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/StoppableThread.h"
 
 #include <QThread>
 #include <QtTest>
@@ -162,10 +163,9 @@ private slots:
     {
         SelectRow(1);
         std::unique_ptr<BaseChip> chip;
-        std::unique_ptr<QThread> worker(QThread::create([&chip] { chip = Build(1); }));
         AnswerSizeDialog(4, 1);
-        worker->start();
-        QTRY_VERIFY(worker->isFinished());
+        StoppableThread worker([&chip] { chip = Build(1); });
+        QVERIFY(ProcessEventsUntil([&] { return worker.finished.load(); }));
         QVERIFY(chip);
         QCOMPARE(chip->m_strModel, QStringLiteral("24C16"));
         QCOMPARE(chip->ProgramByteCount(), 2048);

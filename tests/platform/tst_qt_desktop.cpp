@@ -1,4 +1,5 @@
 #include "platform/QtDesktop.h"
+#include "tests/support/EventWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +74,7 @@ void TestQtDesktop::openDocumentNeedsDocumentAndViewer()
     QCOMPARE(desktop.openDocument(document), opened);
     const QString launched = tools.filePath(QStringLiteral("opened"));
     if (opened) {
-        QTRY_VERIFY(QFileInfo(launched).size() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(launched).size() > 0, kEventWaitMs);
         QFile record(launched);
         QVERIFY(record.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(record.readAll()), document);

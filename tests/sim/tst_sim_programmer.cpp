@@ -379,7 +379,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         m_bus->detachLater(m_programmer, 60);
-        QVERIFY(!m_bus->pathOf(m_programmer).isEmpty());
+        // Before its time the programmer is still there, however late this check comes.
+        const bool attached = !m_bus->pathOf(m_programmer).isEmpty();
+        QVERIFY(attached || clock.elapsed() >= 60);
         QTRY_VERIFY_WITH_TIMEOUT(m_bus->pathOf(m_programmer).isEmpty(), kEventWaitMs);
         QVERIFY(clock.elapsed() >= 50);
     }

@@ -60,14 +60,19 @@ private slots:
         std::atomic<bool> finished = false;
         std::promise<void> started;
         std::promise<void> destroyed;
-        scheduler->schedule(100, [&] { ++pendingRuns; });
+        const auto schedulePending = [&] { scheduler->schedule(100, [&] { ++pendingRuns; }); };
 
         switch (destroy) {
         case Destroy::WhileWaiting:
-            std::this_thread::sleep_for(20ms);  // the thread now waits for the pending deadline
+            // Once a first action has run, the thread is in its loop: given
+            // the pending action, it waits for its deadline.
+            scheduler->schedule(0, [&] { started.set_value(); });
+            QCOMPARE(started.get_future().wait_for(30s), std::future_status::ready);
+            schedulePending();
             scheduler.reset();
             break;
         case Destroy::FromInsideAction:
+            schedulePending();
             scheduler->schedule(0, [&] {
                 scheduler.reset();
                 destroyed.set_value();
@@ -76,6 +81,7 @@ private slots:
             QVERIFY(!scheduler);
             break;
         case Destroy::WhileActionRuns:
+            schedulePending();
             scheduler->schedule(0, [&] {
                 started.set_value();
                 std::this_thread::sleep_for(50ms);
