@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 #include "platform/ScriptedDesktop.h"
 #include "platform/TemplateDialog.h"
+#include "tests/support/DialogDriving.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -14,7 +15,8 @@
 // While it lives, every modal dialog that comes up is answered as a user
 // would: `answer` gets it (it is rejected when there is none). Records each
 // dialog's title and whether it belongs to the UI thread. A dialog already up
-// when the watch begins is left alone.
+// when the watch begins is left alone; one that an answer leaves open after a
+// failed check is rejected.
 class ModalWatch {
 public:
     using Answer = std::function<void(platform::TemplateDialog&)>;
@@ -40,10 +42,12 @@ private:
         m_handled = dialog;
         titles << dialog->windowTitle();
         onUiThread << (dialog->thread() == QCoreApplication::instance()->thread());
-        if (m_answer)
+        if (m_answer) {
             m_answer(*dialog);
-        else
+            RejectOpenDialogOnFailure(m_handled);
+        } else {
             dialog->reject();
+        }
     }
 
     Answer m_answer;

@@ -187,6 +187,7 @@ private slots:
         fixture.bus->attach(programmer);
         QVERIFY(ProcessEventsUntil([&] { return StatusLines(window).contains(QStringLiteral("读取烧录器状态失败！")); }));
         QVERIFY(fixture.desktop.messages().isEmpty());
+        SetReadTimeout(kTestReadTimeoutMs);  // the download below is answered
 
         QList<bool> downloadEndedAtQuestion;
         MessageHook hook(fixture.desktop,

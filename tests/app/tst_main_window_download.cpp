@@ -4,15 +4,14 @@
 #include "link/TransferLock.h"
 #include "resources/ControlIds.h"
 #include "tests/support/DialogDriving.h"
+#include "tests/support/LockHoldingThread.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QListWidget>
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 using sim::CommandId;
 using sim::Fault;
@@ -280,24 +279,11 @@ private slots:
     {
         ConfiguredWindow configured;
         // Another thread holds the programmer until told to let go.
-        std::mutex mutex;
-        std::condition_variable changed;
+        std::optional<LockHoldingThread> other;
         bool held = false;
-        bool release = false;
-        std::thread other;
         QStringList lines;
         WhenModal([&](platform::TemplateDialog& deletion) {
-            other = std::thread([&] {
-                const TransferGuard transfer(TransferGuard::Mode::Try);
-                std::unique_lock lock(mutex);
-                held = true;
-                changed.notify_all();
-                changed.wait(lock, [&] { return release; });
-            });
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return held; });
-            }
+            held = other.emplace().holdsTheLock();
             ChooseEntry(deletion.control<QComboBox>(1416), 2);
             ClickControl(deletion.control(1208));
             QTRY_VERIFY_WITH_TIMEOUT(deletion.control(1208)->isEnabled(), kEventWaitMs);
@@ -307,12 +293,8 @@ private slots:
             ClickControl(deletion.control(2));
         });
         configured.window().OnCommand(ID_DELETE_PROGRAM);
-        {
-            std::lock_guard lock(mutex);
-            release = true;
-        }
-        changed.notify_all();
-        other.join();
+        QVERIFY(held);
+        other.reset();
         QCOMPARE(configured.fixture.desktop.messageTexts(), QStringList{kTransferBusyMessage});
         QCOMPARE(lines, QStringList{"正在删除..."});
         QVERIFY(Commands(*configured.programmer).isEmpty());

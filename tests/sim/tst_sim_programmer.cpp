@@ -314,7 +314,7 @@ private slots:
         QFETCH(bool, byDetach);
         auto handle = openProgrammer();
         int count = 1;
-        std::thread reader([&] { count = readOne(*handle, kEventWaitMs).count; });
+        std::jthread reader([&] { count = readOne(*handle, kEventWaitMs).count; });
         QTRY_COMPARE_WITH_TIMEOUT(m_programmer->readsWaiting(), 1, kEventWaitMs);
         if (byDetach)
             m_bus->detach(m_programmer);

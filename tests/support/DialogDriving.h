@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
@@ -39,15 +40,34 @@ inline void ChooseEntry(QComboBox* list, int index)
     QVERIFY2(!view->window()->isVisible(), "the list stayed open");
 }
 
-// Runs `act` on the modal dialog once it is up.
-inline void WhenModal(std::function<void(platform::TemplateDialog&)> act)
+// The test function and data row running now.
+inline QByteArray CurrentTestRow()
 {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<platform::TemplateDialog*>(QApplication::activeModalWidget());
-        if (dialog)
-            act(*dialog);
-        else
-            WhenModal(act);
+    return QByteArray(QTest::currentTestFunction()) + '/' + QByteArray(QTest::currentDataTag());
+}
+
+// After a failed check the dialog is closed, so that the test ends instead of
+// waiting for a dialog that nothing closes any more.
+inline void RejectOpenDialogOnFailure(platform::TemplateDialog* dialog)
+{
+    if (dialog && dialog->isVisible() && QTest::currentTestFailed())
+        dialog->reject();
+}
+
+// Runs `act` on the modal dialog once it is up, within the test row that
+// asked for it: the watch ends with its row.
+inline void WhenModal(std::function<void(platform::TemplateDialog&)> act, const QByteArray& row = CurrentTestRow())
+{
+    QTimer::singleShot(0, [act, row] {
+        if (CurrentTestRow() != row)
+            return;
+        QPointer dialog = qobject_cast<platform::TemplateDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            WhenModal(act, row);
+            return;
+        }
+        act(*dialog);
+        RejectOpenDialogOnFailure(dialog);
     });
 }
 
