@@ -135,7 +135,7 @@ void TestMainWindowWorkers::everyControlCallOfAWorkerRunsOnTheUiThread()
     });
     bool waitingWhenHandedOver = false;
     QueuedCallWatch watch(&window, [&] { waitingWhenHandedOver = waitingWhenHandedOver || (calling && !returned); });
-    QVERIFY(ProcessEventsUntil([&] { return worker.finished.load(); }));
+    QVERIFY(worker.finishesWithEvents());
     QVERIFY2(waitingWhenHandedOver, "the call ran on the worker");
     QVERIFY(call.shown(window));
 }
@@ -231,7 +231,7 @@ void TestMainWindowWorkers::progressPostedEarlierIsShownBeforeLaterCalls()
         window.postProgress(IDC_PROGRESS, 100, IDC_PERCENT, "99");
         window.setText(IDC_PERCENT, "100");
     });
-    QVERIFY(ProcessEventsUntil([&] { return worker.finished.load(); }));
+    QVERIFY(worker.finishesWithEvents());
     QCoreApplication::processEvents();
     QCOMPARE(window.control<QProgressBar>(IDC_PROGRESS)->value(), 100);
     QCOMPARE(window.text(IDC_PERCENT), QStringLiteral("100"));

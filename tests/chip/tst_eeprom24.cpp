@@ -10,7 +10,6 @@
 #include "tests/support/DialogDriving.h"
 #include "tests/support/StoppableThread.h"
 
-#include <QThread>
 #include <QtTest>
 
 #include <typeinfo>
@@ -165,7 +164,7 @@ private slots:
         std::unique_ptr<BaseChip> chip;
         AnswerSizeDialog(4, 1);
         StoppableThread worker([&chip] { chip = Build(1); });
-        QVERIFY(ProcessEventsUntil([&] { return worker.finished.load(); }));
+        QVERIFY(worker.finishesWithEvents());
         QVERIFY(chip);
         QCOMPARE(chip->m_strModel, QStringLiteral("24C16"));
         QCOMPARE(chip->ProgramByteCount(), 2048);

@@ -59,9 +59,8 @@ void* StartLate(void* raw)
 {
     const LateStart start = *static_cast<LateStart*>(raw);
     delete static_cast<LateStart*>(raw);
-    const timespec delay{static_cast<time_t>(start.delayMs / 1000), static_cast<long>(start.delayMs % 1000) * 1000000L};
+    timespec asked{static_cast<time_t>(start.delayMs / 1000), static_cast<long>(start.delayMs % 1000) * 1000000L};
     timespec left{};
-    timespec asked = delay;
     while (nanosleep(&asked, &left) != 0)
         asked = left;
     return start.function(start.argument);

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
 using platform::MessageAnswer;
 using platform::MessageButtons;
 
@@ -115,7 +116,7 @@ private slots:
         bool waitingWhenHandedOver = false;
         QueuedCallWatch watch(QCoreApplication::instance(),
                               [&] { waitingWhenHandedOver = !worker.finished && ranOn == nullptr; });
-        QVERIFY(ProcessEventsUntil([&] { return worker.finished.load(); }));
+        QVERIFY(worker.finishesWithEvents());
         QCOMPARE(watch.arrivals(), 1);
         QVERIFY(waitingWhenHandedOver);
         QVERIFY(ran.load());
@@ -183,7 +184,7 @@ private slots:
             answer = platform::messageBox(QStringLiteral("继续？"), QStringLiteral("提示"), MessageButtons::YesNo);
             path = platform::desktop().openFileName(QStringLiteral("打开"), QStringLiteral("*.hex"), QString());
         });
-        QVERIFY(ProcessEventsUntil([&] { return worker.finished.load(); }));
+        QVERIFY(worker.finishesWithEvents());
         QCOMPARE(answer.load(), MessageAnswer::No);
         QCOMPARE(path, QStringLiteral("/tmp/a.hex"));
         QCOMPARE(desktop.messageTexts(), QStringList{QStringLiteral("继续？")});

@@ -35,6 +35,11 @@ public:
     {
         return WaitWithoutEvents([this] { return finished.load(); });
     }
+    // Whether the body ends within kEventWaitMs while this thread runs its events.
+    bool finishesWithEvents() const
+    {
+        return ProcessEventsUntil([this] { return finished.load(); });
+    }
 
     platform::StopRequest stop;
     std::atomic<bool> finished{false};
